@@ -1,0 +1,86 @@
+// The board's fixed geometry: cells, tile numbers, turn groups, their ring
+// order and the list boards are dealt from. Everything here is constexpr data
+// and pure functions, so it is checked at compile time where a slip would be
+// silent and usable from the drawing layer and the pointer mapping alike.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vuvoza {
+
+// A tile named by its home cell: 7 * row + column.
+using TileNumber = std::int16_t;
+
+// 16-bit flags with the platform's convention: 0 false, -1 true.
+using Flag = std::int16_t;
+inline constexpr Flag kFalse = 0;
+inline constexpr Flag kTrue = -1;
+
+inline constexpr int kRows = 7;       // the model is always the full 7-row triangle
+inline constexpr int kCells = 28;     // cells with column <= row
+inline constexpr int kGroups = 21;    // turn groups of the 7-row board
+inline constexpr int kMinLastRow = 3;
+inline constexpr int kMaxLastRow = 6;
+
+struct Cell {
+    std::int16_t row;
+    std::int16_t col;
+    friend constexpr bool operator==(Cell, Cell) = default;
+};
+
+struct GroupAddress {
+    std::int16_t slot;
+    std::int16_t row;
+    friend constexpr bool operator==(GroupAddress, GroupAddress) = default;
+};
+
+constexpr TileNumber HomeNumber(int row, int col) { return static_cast<TileNumber>(7 * row + col); }
+
+// Ring order in its stored form: for ring index i of a group with parity
+// p = slot mod 2, digit i + 6p of each string. Column (slot + d1 - 1) / 2,
+// row row + d2 - 1. Kept as the digit strings rather than a table of cells
+// because the strings are the form everyone who knows the game recognises.
+inline constexpr char kRingColumnDigits[] = "353111444202";
+inline constexpr char kRingRowDigits[] = "221012321112";
+
+// The i-th cell (0..5) of group (slot, row) in ring order: counter-clockwise
+// on screen, starting at the bottom. slot must be >= 0.
+constexpr Cell RingCell(int slot, int row, int i) {
+    const int at = i + 6 * (slot % 2);
+    const int d1 = kRingColumnDigits[at] - '0';
+    const int d2 = kRingRowDigits[at] - '0';
+    return Cell{static_cast<std::int16_t>(row + d2 - 1), static_cast<std::int16_t>((slot + d1 - 1) / 2)};
+}
+
+// Every group of the 7-row board in dealing order: the first GroupCount(lastRow)
+// entries are exactly the groups valid on that board.
+inline constexpr char kShuffleSlotDigits[] = "002102413024613502468";
+inline constexpr char kShuffleRowDigits[] = "122233333444444455555";
+
+// Entry k (1..21) of the group list.
+constexpr GroupAddress ShuffleEntry(int k) {
+    return GroupAddress{static_cast<std::int16_t>(kShuffleSlotDigits[k - 1] - '0'),
+                        static_cast<std::int16_t>(kShuffleRowDigits[k - 1] - '0')};
+}
+
+constexpr int GroupCount(int lastRow) {
+    return 21 - 8 * (lastRow < 6) - 6 * (lastRow < 5) - 4 * (lastRow < 4);
+}
+
+// True when all six cells of (slot, row) lie on a board whose last row is lastRow.
+constexpr bool IsValidGroup(int slot, int row, int lastRow) {
+    if (slot < 0) return false;
+    if (slot > 2 * row - 2) return false;
+    return row <= lastRow - (slot % 2) - 1;
+}
+
+static_assert(sizeof(kRingColumnDigits) == 13 && sizeof(kRingRowDigits) == 13);
+static_assert(sizeof(kShuffleSlotDigits) == 22 && sizeof(kShuffleRowDigits) == 22);
+static_assert(GroupCount(3) == 3 && GroupCount(4) == 7 && GroupCount(5) == 13 && GroupCount(6) == 21);
+// Ring order spot checks against the triangles: upright (0, 1) starts at the
+// middle of its bottom edge, inverted (1, 2) at its bottom corner.
+static_assert(RingCell(0, 1, 0) == Cell{2, 1} && RingCell(0, 1, 3) == Cell{0, 0});
+static_assert(RingCell(1, 2, 0) == Cell{4, 2} && RingCell(1, 2, 4) == Cell{2, 0});
+
+}  // namespace vuvoza

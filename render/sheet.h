@@ -1,0 +1,77 @@
+// The sprite sheet's layout and palette, and the sizes of the hidden pictures.
+// One table, shared by the asset generator, the drawing code and the tests,
+// so a region cannot sit in one place for the artist and another for the game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/board.h"
+#include "render/surface.h"
+
+namespace vuvoza::sheet {
+
+inline constexpr int kWidth = 240;
+inline constexpr int kHeight = 168;
+inline constexpr int kTile = 24;
+
+struct Region {
+    int x, y, w, h;
+};
+
+constexpr Region TileRegion(TileNumber v) { return {kTile * (v % 7), kTile * (v / 7), kTile, kTile}; }
+inline constexpr Region kMask{144, 120, 24, 24};
+inline constexpr Region kUprightFrame{168, 48, 72, 60};
+inline constexpr Region kInvertedFrame{168, 108, 72, 60};
+inline constexpr Region kCounterLeft{24, 0, 4, 16};
+constexpr Region DigitRegion(int d) { return {28 + 10 * d, 0, 10, 16}; }
+inline constexpr Region kCounterRight{128, 0, 4, 16};
+inline constexpr Region kTitleLogo{48, 16, 112, 32};
+inline constexpr Region kCreditFirst{72, 56, 96, 16};
+inline constexpr Region kCreditSecond{96, 72, 72, 16};
+// The whole digit strip: both edges and the ten digits side by side.
+inline constexpr Region kDigitStrip{24, 0, 108, 16};
+
+// The 32-colour table in the order the GIF stores it.
+inline constexpr int kColours = 32;
+inline constexpr std::array<Pixel, kColours> kPalette = {
+    Rgb(0, 0, 0),
+    Rgb(128, 0, 0), Rgb(192, 0, 0), Rgb(240, 32, 32), Rgb(240, 96, 96),         // row 0 red
+    Rgb(128, 64, 0), Rgb(192, 96, 0), Rgb(240, 128, 32), Rgb(240, 160, 80),     // row 1 orange
+    Rgb(80, 80, 0), Rgb(144, 144, 0), Rgb(224, 224, 32), Rgb(224, 224, 160),    // row 2 yellow
+    Rgb(0, 96, 16), Rgb(0, 144, 32), Rgb(16, 224, 64), Rgb(160, 224, 160),      // row 3 green
+    Rgb(16, 96, 80), Rgb(32, 160, 144), Rgb(48, 224, 192), Rgb(128, 224, 224),  // row 4 teal
+    Rgb(48, 64, 128), Rgb(64, 96, 192), Rgb(96, 128, 255), Rgb(128, 144, 255),  // row 5 blue
+    Rgb(64, 0, 96), Rgb(128, 16, 192), Rgb(160, 80, 240), Rgb(192, 128, 240),   // row 6 purple
+    Rgb(127, 127, 127), Rgb(191, 191, 191), Rgb(255, 255, 255),
+};
+inline constexpr int kGrey = 29;
+inline constexpr int kLightGrey = 30;
+inline constexpr int kWhiteIndex = 31;
+// Palette index of shade s (0 dark, 1 mid, 2 bright, 3 light) of board row r.
+constexpr int ShadeIndex(int row, int shade) { return 1 + 4 * row + shade; }
+
+// The pointy-top hexagon shared by tiles, mask and frames: the first and last
+// covered column of row y (0..23), inclusive.
+struct Span {
+    int first, last;
+};
+constexpr Span HexSpan(int y) {
+    const int t = y < 12 ? y : 23 - y;
+    return t < 6 ? Span{11 - 2 * t, 12 + 2 * t} : Span{0, 23};
+}
+constexpr bool InHexagon(int x, int y) {
+    const Span s = HexSpan(y);
+    return x >= s.first && x <= s.last;
+}
+
+}  // namespace vuvoza::sheet
+
+namespace vuvoza {
+
+// Sizes of the hidden pictures and the window's client area.
+inline constexpr int kBackWidth = 192, kBackHeight = 160;
+inline constexpr int kActionWidth = 80, kActionHeight = 84;
+inline constexpr int kClientWidth = 192, kClientHeight = 152;
+
+}  // namespace vuvoza
