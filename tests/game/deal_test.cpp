@@ -1,1 +1,144 @@
+// NewBoard, the scrambled deal, shufflePending and a property test of turns.
 #include <gtest/gtest.h>
+
+#include <random>
+
+#include "game/game.h"
+#include "tests/game/fake_host.h"
+
+namespace vuvoza {
+namespace {
+
+using testing::FakeHost;
+using testing::IsPermutationOfHomes;
+using testing::Recount;
+using testing::Select;
+using testing::Turn;
+
+class Deal : public ::testing::TestWithParam<int> {};
+
+TEST_P(Deal, ScramblesWithNPlusNineUncountedTurnsOfTheBoardsOwnGroups) {
+    const int lastRow = GetParam();
+    for (int seed = 0; seed < 20; ++seed) {
+        Game g;
+        g.lastRow = static_cast<std::int16_t>(lastRow);
+        int draws = 0;
+        struct Counting : FakeHost {
+            using FakeHost::FakeHost;
+            int* draws;
+            double RandomValue() override {
+                ++*draws;
+                return FakeHost::RandomValue();
+            }
+        } counting{g};
+        counting.draws = &draws;
+        counting.rng.seed(seed);
+        g.Shuffle();
+
+        const int n = GroupCount(lastRow);
+        EXPECT_EQ(draws, 2 * (n + 9));
+        EXPECT_EQ(counting.frames(), 0) << "a deal draws no frame";
+        EXPECT_EQ(counting.count("DrawCounter(-1)"), 0) << "a deal counts nothing";
+        EXPECT_EQ(counting.calls, (std::vector<std::string>{"ComposeBoard", "DrawCounter(0)", "SetDefaultPointer",
+                                                            "PresentBoard"}));
+        EXPECT_EQ(g.moveCount, 0);
+        EXPECT_EQ(g.phase, Ready);
+        EXPECT_EQ(g.selSlot, -1);
+        EXPECT_EQ(g.turnAngle, 0.0f);
+        EXPECT_EQ(g.shufflePending, kTrue) << "only a completion clears it";
+        EXPECT_TRUE(IsPermutationOfHomes(g));
+        EXPECT_EQ(g.inPlaceCount, Recount(g));
+        for (int r = lastRow + 1; r < kRows; ++r)
+            for (int c = 0; c <= r; ++c) EXPECT_EQ(g.Board[r][c], HomeNumber(r, c));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoardSize, Deal, ::testing::Values(3, 4, 5, 6));
+
+// A generator at its very top must still deal from inside the list.
+TEST(Deal, LargestRandomValueDealsTheLastListedGroup) {
+    const double top = UnitInterval(~std::uint64_t{0});
+    ASSERT_LT(top, 1.0);
+    for (int lastRow = 3; lastRow <= 6; ++lastRow) {
+        Game g;
+        FakeHost host{g};
+        g.lastRow = static_cast<std::int16_t>(lastRow);
+        const int n = GroupCount(lastRow);
+        for (int i = 0; i < 2 * (n + 9); ++i) host.randoms.push_back(top);
+        g.Shuffle();
+        // Every turn was the last group, counter-clockwise (r2 >= 0.5): n + 9
+        // thirds of a turn of that one group.
+        Game expected;
+        expected.ResetBoard();
+        const GroupAddress last = ShuffleEntry(n);
+        Select(expected, last.slot, last.row);
+        for (int t = 0; t < (n + 9) % 3; ++t) {
+            expected.turnClockwise = kFalse;
+            expected.CycleRing();
+            expected.TransferRing(kTrue);
+        }
+        EXPECT_TRUE(std::equal(&g.Board[0][0], &g.Board[0][0] + 49, &expected.Board[0][0])) << lastRow;
+        EXPECT_EQ(g.selRow, last.row) << "NewBoard leaves selRow at the last dealt group";
+        EXPECT_EQ(g.turnClockwise, kFalse);
+    }
+}
+
+TEST(Deal, SolvedByChanceShowsNoMessageAndStaysSolved) {
+    Game g;
+    FakeHost host{g};
+    g.lastRow = 3;  // 12 turns: four full rounds of group 1
+    for (int i = 0; i < 12; ++i) host.randoms.insert(host.randoms.end(), {0.0, 0.9});
+    g.Shuffle();
+    EXPECT_EQ(g.inPlaceCount, 28);
+    EXPECT_EQ(host.messages, 0);
+    EXPECT_EQ(g.phase, Ready);
+}
+
+TEST(Deal, PendingShuffleCarriesToTheNextDealUntilACompletion) {
+    Game g;
+    FakeHost host{g};
+    g.NewBoard();
+    EXPECT_EQ(g.inPlaceCount, 28) << "the first deal is solved";
+    g.Shuffle();
+    g.lastRow = 4;
+    g.NewBoard();  // a size change after a Shuffle
+    EXPECT_LT(g.inPlaceCount, 28);
+    EXPECT_EQ(g.shufflePending, kTrue);
+
+    g.ResetBoard();  // stand in for a solved-but-one position and complete it
+    Select(g, 0, 1);
+    Turn(g, true);
+    Turn(g, false);
+    EXPECT_EQ(host.messages, 1);
+    EXPECT_EQ(g.shufflePending, kFalse);
+    g.lastRow = 5;
+    g.NewBoard();
+    EXPECT_EQ(g.inPlaceCount, 28) << "after a completion a size change deals solved";
+}
+
+// Whatever the player does, the board stays a permutation of the home tiles,
+// the rows below the board stay home, and the running count stays exact.
+TEST(Property, RandomTurnsKeepTheBoardConsistent) {
+    std::mt19937 rng(2026);
+    for (int lastRow = 3; lastRow <= 6; ++lastRow) {
+        Game g;
+        FakeHost host{g};
+        g.lastRow = static_cast<std::int16_t>(lastRow);
+        g.Shuffle();
+        const int n = GroupCount(lastRow);
+        for (int step = 0; step < 400; ++step) {
+            const GroupAddress a = ShuffleEntry(std::uniform_int_distribution<int>(1, n)(rng));
+            Select(g, a.slot, a.row);
+            if (rng() % 4 == 0) host.At(host.frames() + 1 + rng() % 5, [&g, &rng] { Turn(g, rng() % 2); });
+            Turn(g, rng() % 2);
+            ASSERT_TRUE(IsPermutationOfHomes(g));
+            ASSERT_EQ(g.inPlaceCount, Recount(g));
+            ASSERT_GE(g.inPlaceCount, 28 - (lastRow + 1) * (lastRow + 2) / 2);
+            ASSERT_EQ(g.phase, Ready);
+            if (g.inPlaceCount == 28) g.Shuffle();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vuvoza
