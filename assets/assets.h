@@ -1,0 +1,30 @@
+// The pictures built into the program: the sprite sheet, the window icon and
+// the About logo, embedded as Qt resources (":/chara.gif", ":/icon16.png" ...
+// ":/icon256.png", ":/logo.png").
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+#include <optional>
+
+#include "render/surface.h"
+
+namespace vuvoza {
+
+// Decodes the sprite sheet into a 240 x 168 surface of 0x00RRGGBB pixels.
+// The picture must decode, be exactly 240 x 168 and carry exactly the sheet's
+// 32-colour table in order; anything else would draw a garbled board, so it
+// is refused: the result is empty and *error (when given) names the problem
+// in a sentence fit to show the player. Needs a QGuiApplication.
+std::optional<Surface> LoadSpriteSheet(const QString& path = QStringLiteral(":/chara.gif"),
+                                       QString* error = nullptr);
+
+// The window icon in every size the program carries, 16 to 256 pixels.
+QIcon WindowIcon();
+
+// The maker's 32 x 32 logo with its see-through background.
+QPixmap LogoPixmap();
+
+}  // namespace vuvoza

@@ -1,0 +1,45 @@
+// Draws every picture the game ships: the sprite sheet, the window icon and
+// the About logo. Nothing is painted by hand in an editor; each picture is
+// computed from its layout and shading rules, so the committed files can be
+// regenerated and checked against this code at any time.
+//
+// Plain C++ without Qt: the generator executable writes the files, and the
+// tests compare the committed sheet with DrawSheet() pixel for pixel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/surface.h"
+
+namespace vuvoza::artwork {
+
+// A palette-index picture, rows top to bottom, `index` width * height long.
+struct IndexedImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> index;
+    std::vector<Pixel> palette;  // 0x00RRGGBB per index
+    int transparent = -1;        // the index drawn see-through, or -1 for none
+
+    std::uint8_t at(int x, int y) const {
+        return index[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)];
+    }
+};
+
+// The 240 x 168 sprite sheet as indices into sheet::kPalette.
+std::vector<std::uint8_t> DrawSheet();
+
+// The window icon, size 16 or 32: the top tile of the board, red and marked
+// 1, on a see-through background. 16 palette entries.
+IndexedImage DrawIcon(int size);
+
+// The About dialog's 32 x 32 mark: three raised hexagons in a triangle on a
+// see-through background. 16 palette entries.
+IndexedImage DrawLogo();
+
+// Enlarges by a whole factor, every pixel becoming a factor x factor block,
+// so that desktop-size icons keep their crisp pixel edges.
+IndexedImage ScaleUp(const IndexedImage& image, int factor);
+
+}  // namespace vuvoza::artwork
