@@ -1,0 +1,164 @@
+// One group view picture (background copy, six mask-and-tile pairs, frame,
+// copy to the window) at a swinging angle, drawn by DrawGroupView on our
+// surfaces and, for comparison, by the same 15 transfers through QPainter's
+// raster operations on QImages, the obvious way to do it in a Qt program.
+// Prints the ratio of the two at the end; the goal is at least 2x.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/board.h"
+#include "game/game.h"
+#include "render/pictures.h"
+#include "render/sheet.h"
+#include "tests/render/synthetic_sheet.h"
+
+namespace vuvoza {
+namespace {
+
+// The angles of two undisturbed turns, one each way: what the animation draws.
+std::vector<float> SwingAngles() {
+    std::vector<float> angles;
+    for (float start : {kTurnStartAngle, -kTurnStartAngle}) {
+        float a = start;
+        do {
+            a = static_cast<float>(static_cast<double>(a) * 0.75);
+            if (a < 0.0625f && a > -0.0625f) a = 0.0f;
+            angles.push_back(a);
+        } while (a != 0.0f);
+    }
+    return angles;
+}
+
+// A dealt 7-row board with the inverted group (5, 4) lifted.
+struct Scene {
+    Game g;
+    Pictures pics{testing::SyntheticSheet(), testing::kBackground};
+    Scene() {
+        g.lastRow = 6;
+        g.ResetBoard();
+        pics.ComposeBoard(g);
+        g.phase = Ready;
+        pics.DrawCounter(g, kFalse);
+        g.selSlot = 5;
+        g.selRow = 4;
+        const Point o = GroupViewOrigin(g.selSlot, g.selRow, g.lastRow);
+        g.groupViewX = static_cast<std::int16_t>(o.x);
+        g.groupViewY = static_cast<std::int16_t>(o.y);
+        pics.LiftGroup(g, kFalse);
+    }
+};
+
+QImage ToImage(const Surface& s) {
+    QImage img(s.width(), s.height(), QImage::Format_RGB32);
+    for (int y = 0; y < s.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < s.width(); ++x) line[x] = 0xFF000000u | s.at(x, y);
+    }
+    return img;
+}
+
+// The same picture with QPainter: the state a Qt port would keep.
+struct QtScene {
+    QImage sheet, back, action, window;
+    explicit QtScene(const Scene& s)
+        : sheet(ToImage(s.pics.picChara)),
+          back(ToImage(s.pics.picBack)),
+          action(ToImage(s.pics.picAction)),
+          window(ToImage(s.pics.window)) {}
+
+    void Draw(const Game& g) {
+        const int p = g.selSlot % 2;
+        {
+            QPainter painter(&action);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(0, 0, back, g.groupViewX, g.groupViewY, kActionWidth, kActionHeight);
+            for (int i = 0; i < 6; ++i) {
+                const Point at = TilePosition(i, g.turnAngle, g.selSlot);
+                const sheet::Region t = sheet::TileRegion(g.Ring[i]);
+                painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+                painter.drawImage(at.x, at.y, sheet, sheet::kMask.x, sheet::kMask.y, 24, 24);
+                painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                painter.drawImage(at.x, at.y, sheet, t.x, t.y, 24, 24);
+            }
+            const sheet::Region f = p ? sheet::kInvertedFrame : sheet::kUprightFrame;
+            painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+            painter.drawImage(4, 18 * p, sheet, f.x, f.y, f.w, f.h);
+        }
+        QPainter painter(&window);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(g.groupViewX, g.groupViewY, action);
+    }
+};
+
+void BM_DrawGroupView(benchmark::State& state) {
+    Scene s;
+    const std::vector<float> angles = SwingAngles();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        s.g.turnAngle = angles[k++ % angles.size()];
+        s.pics.DrawGroupView(s.g);
+        benchmark::DoNotOptimize(s.pics.window.row(0));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawGroupView);
+
+void BM_QPainterGroupView(benchmark::State& state) {
+    Scene s;
+    QtScene q(s);
+    // Both ways must draw the same picture, or the comparison means nothing.
+    for (float a : SwingAngles()) {
+        s.g.turnAngle = a;
+        s.pics.DrawGroupView(s.g);
+        q.Draw(s.g);
+        if (q.window != ToImage(s.pics.window)) {
+            state.SkipWithError("QPainter picture differs from DrawGroupView's");
+            return;
+        }
+    }
+    const std::vector<float> angles = SwingAngles();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        s.g.turnAngle = angles[k++ % angles.size()];
+        q.Draw(s.g);
+        benchmark::DoNotOptimize(q.window.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_QPainterGroupView);
+
+// Shows the usual table and keeps each benchmark's time for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> cpuTime;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                cpuTime[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    }
+};
+
+}  // namespace
+}  // namespace vuvoza
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    vuvoza::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto ours = reporter.cpuTime.find("BM_DrawGroupView");
+    const auto qt = reporter.cpuTime.find("BM_QPainterGroupView");
+    if (ours != reporter.cpuTime.end() && qt != reporter.cpuTime.end() && ours->second > 0)
+        std::printf("DrawGroupView is %.1fx faster than QPainter (goal: 2x)\n", qt->second / ours->second);
+    return 0;
+}
