@@ -135,15 +135,19 @@ void BM_QPainterGroupView(benchmark::State& state) {
 }
 BENCHMARK(BM_QPainterGroupView);
 
-// Shows the usual table and keeps each benchmark's time for the ratio.
+// Shows the usual table and keeps each benchmark's time for the ratio: the
+// median when repetitions are asked for, else the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> cpuTime;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                cpuTime[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : !cpuTime.count(name))
+                cpuTime[name] = r.GetAdjustedCPUTime();
+        }
     }
 };
 
