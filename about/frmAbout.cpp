@@ -16,7 +16,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -166,12 +166,8 @@ frmAbout::frmAbout() {
 void frmAbout::Open(const QIcon& icon) {
     if (!current) {
         current = new frmAbout;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            current->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, current->size(),
-                                              screen->availableGeometry())
-                              .topLeft());
-        }
         current->SkipTaskbar();
+        current->CentreOnScreen();
     }
     current->SetIcon(icon);
     current->show();
@@ -190,6 +186,39 @@ frmAbout::UrlOpener frmAbout::SetUrlOpener(UrlOpener opener) {
 void frmAbout::SetIcon(const QIcon& icon) {
     setWindowIcon(icon);
     picIcon->setPixmap(icon.pixmap(QSize(32, 32)));
+}
+
+// The whole window, frame included, goes to the middle of the primary screen:
+// the dialog has no owner whose screen it could follow.
+void frmAbout::CentreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+// A window manager frames the window only once it is mapped, so the centring
+// before the first show is off by the frame; it is redone once, as soon as the
+// frame is known, and never after that, when a move is the user's.
+void frmAbout::RecentreOnceFramed() {
+    if (framed_ || frameGeometry().size() == geometry().size()) {
+        return;
+    }
+    framed_ = true;
+    CentreOnScreen();
+}
+
+void frmAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, &frmAbout::RecentreOnceFramed);
+}
+
+void frmAbout::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    RecentreOnceFramed();
 }
 
 // Sized to its text and right-aligned: the right edge stays put, so the

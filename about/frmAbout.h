@@ -53,11 +53,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     frmAbout();
 
     void SetIcon(const QIcon& icon);
+    void CentreOnScreen();
+    void RecentreOnceFramed();
     void PlaceUrl();
     void SkipTaskbar();
     void cmdOK_Click();
@@ -74,6 +78,7 @@ private:
     QPushButton* cmdOK;
     QLabel* lblHPCaption;
     QLabel* lblHPURL;
+    bool framed_ = false;
 
     static QPointer<frmAbout> current;
 };

@@ -1,0 +1,233 @@
+// The About dialog on its own: one dialog at a time, every way of closing,
+// centring on each creation, the link, and the fixed layout.
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include "about/frmAbout.h"
+#include "vuvoza_config.h"
+
+using namespace Qt::StringLiterals;
+using vuvoza::frmAbout;
+
+namespace {
+
+QIcon SolidIcon(QColor colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+int OpenDialogs() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<frmAbout*>(w) != nullptr && w->isVisible()) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+template <typename T>
+T* Control(const char* name) {
+    return frmAbout::Current()->findChild<T*>(QLatin1StringView(name));
+}
+
+QImage PicIconImage() {
+    return Control<QLabel>("picIcon")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+enum class Closing { OkButton, Enter, Escape, CloseButton };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Closing)
+
+class AboutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        if (frmAbout* dialog = frmAbout::Current()) {
+            QPointer<frmAbout> gone = dialog;
+            dialog->close();
+            QTRY_VERIFY(gone.isNull());
+        }
+    }
+
+    void secondOpenReusesTheDialog() {
+        frmAbout::Open(SolidIcon(Qt::red));
+        QPointer<frmAbout> first = frmAbout::Current();
+        QVERIFY(first);
+        const QIcon blue = SolidIcon(Qt::blue);
+        frmAbout::Open(blue);
+        QCOMPARE(frmAbout::Current(), first.data());
+        QCOMPARE(OpenDialogs(), 1);
+        // Both steps of the opening are repeated on the open dialog.
+        QCOMPARE(first->windowIcon().cacheKey(), blue.cacheKey());
+        QCOMPARE(PicIconImage().pixelColor(16, 16), QColor(Qt::blue));
+    }
+
+    void closingDiscardsAndReopeningCentres_data() {
+        QTest::addColumn<Closing>("how");
+        QTest::newRow("OK button") << Closing::OkButton;
+        QTest::newRow("Enter") << Closing::Enter;
+        QTest::newRow("Escape") << Closing::Escape;
+        QTest::newRow("title bar close") << Closing::CloseButton;
+    }
+    void closingDiscardsAndReopeningCentres() {
+        QFETCH(Closing, how);
+        frmAbout::Open(SolidIcon(Qt::red));
+        QPointer<frmAbout> dialog = frmAbout::Current();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->move(3, 5);  // the user dragged it aside
+
+        switch (how) {
+        case Closing::OkButton:
+            QTest::mouseClick(Control<QPushButton>("cmdOK"), Qt::LeftButton);
+            break;
+        case Closing::Enter:
+            QTest::keyClick(dialog, Qt::Key_Return);
+            break;
+        case Closing::Escape:
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            break;
+        case Closing::CloseButton:
+            // What the window manager's close button delivers.
+            dialog->windowHandle()->close();
+            break;
+        }
+        QCOMPARE(frmAbout::Current(), nullptr);
+        QTRY_VERIFY(dialog.isNull());
+
+        const QIcon green = SolidIcon(Qt::green);
+        frmAbout::Open(green);
+        frmAbout* again = frmAbout::Current();
+        QVERIFY(again != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(again));
+        QCOMPARE(again->frameGeometry().center(), again->screen()->availableGeometry().center());
+        QCOMPARE(again->windowIcon().cacheKey(), green.cacheKey());
+        QCOMPARE(PicIconImage().pixelColor(16, 16), QColor(Qt::green));
+    }
+
+    // Closing from inside an event pump that does not run deferred deletes
+    // (the turn animation's) leaves a hidden dialog behind for a while; the
+    // next opening must build a new one rather than show that one, which is
+    // about to be deleted.
+    void reopeningWhileTheOldDialogAwaitsDeletion() {
+        frmAbout::Open(SolidIcon(Qt::red));
+        QPointer<frmAbout> old = frmAbout::Current();
+        old->close();
+        QVERIFY(!old.isNull());
+        frmAbout::Open(SolidIcon(Qt::red));
+        QVERIFY(frmAbout::Current() != old.data());
+        QTRY_VERIFY(old.isNull());
+        QVERIFY(frmAbout::Current() != nullptr);
+        QVERIFY(frmAbout::Current()->isVisible());
+    }
+
+    void linkHandsItsTextToTheOpener() {
+        QList<QUrl> opened;
+        const auto previous = frmAbout::SetUrlOpener([&opened](const QUrl& url) {
+            opened.append(url);
+            return false;  // as when no browser is there: nothing may be reported
+        });
+        frmAbout::Open(SolidIcon(Qt::red));
+        auto* link = Control<QLabel>("lblHPURL");
+        QCOMPARE(link->text(), QStringLiteral(VUVOZA_HOMEPAGE));
+
+        QTest::mouseClick(link, Qt::LeftButton);
+        frmAbout::SetUrlOpener(previous);
+
+        QCOMPARE(opened, QList<QUrl>{QUrl(link->text())});
+        QVERIFY(frmAbout::Current() != nullptr);
+        QVERIFY(frmAbout::Current()->isVisible());
+    }
+
+    void frame() {
+        frmAbout::Open(SolidIcon(Qt::red));
+        frmAbout* dialog = frmAbout::Current();
+        QCOMPARE(dialog->windowTitle(), u"Vuvoza [ﾊﾞｰｼﾞｮﾝ情報]"_s);
+        QCOMPARE(dialog->size(), QSize(288, 152));
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(dialog->parentWidget() == nullptr);
+        QVERIFY(!dialog->isModal());
+
+        auto* ok = Control<QPushButton>("cmdOK");
+        QVERIFY(ok->isDefault());
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(QApplication::focusWidget(), ok);
+    }
+
+    void controlsAtTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("lblVersion") << u"lblVersion"_s << QRect(8, 4, 187, 15);
+        QTest::newRow("picIcon") << u"picIcon"_s << QRect(8, 24, 36, 36);
+        QTest::newRow("lblTitle") << u"lblTitle"_s << QRect(48, 24, 227, 32);
+        QTest::newRow("lblDescription") << u"lblDescription"_s << QRect(48, 56, 235, 14);
+        QTest::newRow("Line1 1") << u"Line1_1"_s << QRect(4, 75, 280, 1);
+        QTest::newRow("Line1 0") << u"Line1_0"_s << QRect(4, 76, 280, 2);
+        QTest::newRow("picIcon2") << u"picIcon2"_s << QRect(8, 80, 36, 36);
+        QTest::newRow("lblDisclaimer") << u"lblDisclaimer"_s << QRect(48, 88, 177, 27);
+        QTest::newRow("cmdOK") << u"cmdOK"_s << QRect(224, 104, 55, 23);
+        QTest::newRow("lblHPCaption") << u"lblHPCaption"_s << QRect(8, 120, 185, 13);
+    }
+    void controlsAtTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        frmAbout::Open(SolidIcon(Qt::red));
+        auto* control = frmAbout::Current()->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), place);
+    }
+
+    void looks() {
+        frmAbout::Open(SolidIcon(Qt::red));
+        QCOMPARE(Control<QLabel>("lblVersion")->text(), u"Vuvoza "_s + QStringLiteral(VUVOZA_VERSION));
+        QCOMPARE(Control<QLabel>("lblTitle")->font().pointSize(), 24);
+        QCOMPARE(Control<QLabel>("lblTitle")->font().families().first(), u"ＭＳ Ｐゴシック"_s);
+        QVERIFY(Control<QLabel>("lblDescription")->alignment().testFlag(Qt::AlignRight));
+        QCOMPARE(Control<QWidget>("Line1_1")->backgroundRole(), QPalette::Shadow);
+        QCOMPARE(Control<QWidget>("Line1_0")->backgroundRole(), QPalette::Light);
+        QCOMPARE(Control<QLabel>("picIcon")->pixmap().deviceIndependentSize(), QSizeF(32, 32));
+        QVERIFY(!Control<QLabel>("picIcon2")->pixmap().isNull());
+
+        // The link: sized to its text, its right edge where the layout has it.
+        auto* link = Control<QLabel>("lblHPURL");
+        QCOMPARE(link->geometry().top(), frmAbout::kUrlTop);
+        QCOMPARE(link->geometry().x() + link->width(), frmAbout::kUrlRight);
+        QCOMPARE(link->size(), link->sizeHint());
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(link->font().underline());
+        QCOMPARE(link->font().pointSize(), 9);
+        QCOMPARE(link->font().families().first(), u"ＭＳ Ｐゴシック"_s);
+        QCOMPARE(link->cursor().shape(), Qt::UpArrowCursor);
+    }
+
+    // Without a Japanese face the texts would show as boxes.
+    void japaneseTextsHaveGlyphs() {
+        frmAbout::Open(SolidIcon(Qt::red));
+        QList<QPair<QFont, QString>> texts{{frmAbout::Current()->font(), frmAbout::Current()->windowTitle()}};
+        for (const char* name : {"lblDescription", "lblDisclaimer", "lblHPCaption"}) {
+            texts.append({Control<QLabel>(name)->font(), Control<QLabel>(name)->text()});
+        }
+        for (const auto& [font, text] : texts) {
+            const QFontMetrics metrics(font);
+            for (const char32_t c : text.toUcs4()) {
+                QVERIFY2(c < 0x80 || metrics.inFontUcs4(c), qPrintable(u"no glyph for "_s + text));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(AboutTest)
+#include "about_test.moc"
