@@ -1,0 +1,417 @@
+// The game played in a real X window: started as a player starts it, driven
+// only by X input events (xdotool), and checked only by what reaches the
+// screen and the settings file it writes.
+//
+// Every check of a picture is exact. The expected pictures are composed with
+// the drawing layer from the sprite sheet and the board this test tracks with
+// its own model (tests/e2e/solver.h); the boards the game deals are read off
+// the screen by matching each cell against the sheet.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "assets/assets.h"
+#include "game/game.h"
+#include "render/pictures.h"
+#include "render/sheet.h"
+#include "tests/e2e/screen_reader.h"
+#include "tests/e2e/solver.h"
+#include "tests/e2e/x_session.h"
+
+namespace vuvoza::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous: the game may be the sanitizer build on a loaded machine.
+constexpr auto kPatience = 20s;
+
+struct Selection {
+    int slot, row;
+};
+
+// The pointer mapping, from the game's geometry: the group under client
+// position (mx, my), or nothing.
+std::optional<Selection> GroupUnder(int mx, int my, int lastRow) {
+    const int row = static_cast<int>(std::floor((my + 9.0 * lastRow - 74) / 18));
+    const int slot = static_cast<int>(std::floor((mx + 12.0 * row - 98) / 12));
+    if (!IsValidGroup(slot, row, lastRow)) return std::nullopt;
+    return Selection{slot, row};
+}
+
+// A point inside the pointer cell of (slot, row), away from its edges.
+Point PointerCell(int slot, int row, int lastRow) {
+    return {12 * (slot - row) + 98 + 5, 18 * row - 9 * lastRow + 74 + 8};
+}
+
+// Above the board: no group is ever selected there.
+constexpr Point kParked{2, 2};
+
+QImage ToImage(const Surface& s) {
+    QImage img(s.width(), s.height(), QImage::Format_RGB32);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) img.setPixel(x, y, 0xFF000000u | s.at(x, y));
+    return img;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class E2E : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        x_ = new XSession(800, 600);
+        QString error;
+        std::optional<Surface> s = LoadSpriteSheet(QStringLiteral(":/chara.gif"), &error);
+        if (s) sheet_ = new Surface(std::move(*s));
+        sheetError_ = new std::string(error.toStdString());
+    }
+    static void TearDownTestSuite() {
+        delete x_;
+        delete sheet_;
+        delete sheetError_;
+        x_ = nullptr;
+        sheet_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(x_->ok()) << "Xvfb did not start (is the xvfb package installed?)";
+        ASSERT_NE(sheet_, nullptr) << *sheetError_;
+        char tmpl[] = "/tmp/vuvoza-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        home_ = tmpl;
+        std::filesystem::create_directories(home_ / ".config");
+        std::filesystem::create_directories(home_ / "run");
+        chmod((home_ / "run").c_str(), 0700);
+    }
+
+    void TearDown() override {
+        game_.Kill();
+        // Kept when something failed: the screenshots are in there.
+        if (!HasFailure()) std::filesystem::remove_all(home_);
+    }
+
+    std::filesystem::path SettingsFile() const { return home_ / ".config" / "Vuvoza" / "Vuvoza.conf"; }
+
+    // Starts the game on the fresh home, finds its client area by the title
+    // logo and gives its window the keyboard focus (there is no window
+    // manager to do that).
+    void StartGame() {
+        game_ = Process({VUVOZA_GAME_PATH}, {{"DISPLAY", x_->displayName()},
+                                             {"HOME", home_.string()},
+                                             {"XDG_CONFIG_HOME", (home_ / ".config").string()},
+                                             {"XDG_RUNTIME_DIR", (home_ / "run").string()},
+                                             {"QT_QPA_PLATFORM", "xcb"}});
+        ASSERT_TRUE(game_.started());
+        std::vector<Point> logo;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                logo = FindRegion(x_->GrabAll(), *sheet_, sheet::kTitleLogo);
+                return logo.size() == 1 || !game_.Running();
+            },
+            kPatience, 20ms))
+            << "no title logo on the screen";
+        ASSERT_TRUE(game_.Running()) << "the game ended at start";
+        origin_ = {logo[0].x - 40, logo[0].y - 60};
+        std::vector<unsigned long> windows;
+        ASSERT_TRUE(WaitFor([&] { return !(windows = x_->FindMappedWindows("Vuvoza")).empty(); }, kPatience));
+        ASSERT_TRUE(x_->Xdotool({"windowfocus", "--sync", std::to_string(windows[0])}));
+        background_ = Client().at(0, 0);
+    }
+
+    Surface Client() const { return x_->Grab(origin_.x, origin_.y, kClientWidth, kClientHeight); }
+
+    // One or more key names separated by blanks, sent in one xdotool run.
+    void Key(const std::string& keys) {
+        std::vector<std::string> args{"key"};
+        std::istringstream in(keys);
+        for (std::string k; in >> k;) args.push_back(k);
+        ASSERT_TRUE(x_->Xdotool(args));
+    }
+    void MoveTo(Point client) {
+        ASSERT_TRUE(x_->Xdotool({"mousemove", std::to_string(origin_.x + client.x),
+                                 std::to_string(origin_.y + client.y)}));
+    }
+    void Click(int xButton) { ASSERT_TRUE(x_->Xdotool({"click", std::to_string(xButton)})); }
+
+    Surface ExpectedTitle() const {
+        Pictures p(*sheet_, background_);
+        p.DrawTitle();
+        p.PresentBoard();
+        return p.window;
+    }
+
+    // The window as it must look with `board` dealt, the counter at `moves`
+    // and `sel` lifted at rest.
+    Surface Expected(const BoardCells& board, int lastRow, int moves,
+                     std::optional<Selection> sel = std::nullopt) const {
+        Game g;
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c <= r; ++c) g.Board[r][c] = board[r][c];
+        g.lastRow = static_cast<std::int16_t>(lastRow);
+        g.moveCount = static_cast<std::int16_t>(moves);
+        g.phase = Ready;
+        Pictures p(*sheet_, background_);
+        p.ComposeBoard(g);
+        p.DrawCounter(g, kFalse);
+        p.PresentBoard();
+        if (sel) {
+            g.selSlot = static_cast<std::int16_t>(sel->slot);
+            g.selRow = static_cast<std::int16_t>(sel->row);
+            const Point gv = GroupViewOrigin(sel->slot, sel->row, lastRow);
+            g.groupViewX = static_cast<std::int16_t>(gv.x);
+            g.groupViewY = static_cast<std::int16_t>(gv.y);
+            p.LiftGroup(g, kFalse);
+        }
+        return p.window;
+    }
+
+    // Waits until the client area shows `want` exactly; on failure saves both
+    // pictures next to the test's home and says where they differ.
+    void ExpectClient(const Surface& want, const std::string& what) {
+        Surface got;
+        if (WaitFor([&] { return (got = Client()) == want; }, kPatience, 10ms)) return;
+        const std::string stem = (home_ / ("fail-" + std::to_string(++failures_))).string();
+        ToImage(got).save(QString::fromStdString(stem + "-screen.png"));
+        ToImage(want).save(QString::fromStdString(stem + "-expected.png"));
+        const auto d = FirstDifference(got, want);
+        ADD_FAILURE() << what << ": the window differs from the expected picture at client ("
+                      << (d ? d->x : -1) << ", " << (d ? d->y : -1) << "); saved as " << stem << "-*.png";
+    }
+
+    // Waits for a freshly dealt board without a lifted group and reads it.
+    BoardCells ReadDealtBoard(int lastRow) {
+        std::optional<BoardCells> b;
+        const bool read = WaitFor(
+            [&] {
+                const Surface c = Client();
+                b = ReadBoard(c, *sheet_, lastRow);
+                return b && ReadCounter(c, *sheet_, lastRow) == 0 && c == Expected(*b, lastRow, 0);
+            },
+            kPatience, 10ms);
+        EXPECT_TRUE(read) << "no whole board of " << lastRow + 1 << " rows could be read off the screen";
+        return b.value_or(SolvedBoard());
+    }
+
+    std::optional<int> WaitExit(std::chrono::milliseconds within) { return game_.Wait(within); }
+
+    static void ExpectPermutationOfHome(const BoardCells& b, int lastRow) {
+        std::vector<int> seen(49, 0);
+        for (int r = 0; r <= lastRow; ++r)
+            for (int c = 0; c <= r; ++c) ++seen[static_cast<std::size_t>(b[r][c])];
+        for (int r = 0; r <= lastRow; ++r)
+            for (int c = 0; c <= r; ++c) EXPECT_EQ(seen[static_cast<std::size_t>(HomeNumber(r, c))], 1);
+    }
+
+    static XSession* x_;
+    static Surface* sheet_;
+    static std::string* sheetError_;
+    std::filesystem::path home_;
+    Process game_;
+    Point origin_;
+    Pixel background_ = 0;
+    int failures_ = 0;
+};
+
+XSession* E2E::x_ = nullptr;
+Surface* E2E::sheet_ = nullptr;
+std::string* E2E::sheetError_ = nullptr;
+
+TEST_F(E2E, TitleMenuDealAndAFourRowGameSolvedWithTheMouse) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ExpectClient(ExpectedTitle(), "title screen");
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "the setting was written at start";
+
+    // Opening the Game menu deals the solved board of the stored size (none: 7 rows).
+    Key("alt+g");
+    EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience)) << "Alt+G opened no menu";
+    Key("Escape");
+    Key("Escape");  // leaves the menu bar's keyboard mode
+    EXPECT_TRUE(WaitFor([&] { return !x_->PopupMapped(); }, kPatience));
+    ExpectClient(Expected(SolvedBoard(), 6, 0), "solved 7-row board after Alt+G");
+
+    Key("4");
+    ExpectClient(Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
+    EXPECT_NE(ReadFile(SettingsFile()).find("Layers=3"), std::string::npos) << ReadFile(SettingsFile());
+
+    MoveTo(kParked);
+    Key("BackSpace");
+    // (A deal can come out solved by chance, about once in a hundred thousand
+    // deals; the test then fails here rather than guess.)
+    BoardCells board = ReadDealtBoard(3);
+    ExpectPermutationOfHome(board, 3);
+    ASSERT_NE(board, SolvedBoard());
+
+    const std::optional<std::vector<Move>> solution = Solve(board, 3, 16);
+    ASSERT_TRUE(solution) << "no solution within 16 turns for\n" << Describe(board, 3);
+
+    int moves = 0;
+    for (std::size_t k = 0; k < solution->size(); ++k) {
+        const Move& m = (*solution)[k];
+        const Selection sel{m.group.slot, m.group.row};
+        MoveTo(PointerCell(sel.slot, sel.row, 3));
+        ExpectClient(Expected(board, 3, moves, sel), "group lifted under the pointer");
+        Click(m.clockwise ? 3 : 1);  // X button 3 is the right one
+        board = Apply(board, m);
+        ++moves;
+        if (k + 1 < solution->size())
+            ExpectClient(Expected(board, 3, moves, sel), "after turn " + std::to_string(moves));
+    }
+    ASSERT_EQ(board, SolvedBoard());
+
+    std::vector<unsigned long> box;
+    ASSERT_TRUE(WaitFor([&] { return !(box = x_->FindMappedWindows("Vuvoza [完成]")).empty(); }, kPatience))
+        << "no completion message box after the solving turn";
+    // Its text, "完成しました", is drawn by Qt's message box in a system font:
+    // not something this test can compare exactly, so only the title is checked.
+    ASSERT_TRUE(x_->Xdotool({"windowfocus", "--sync", std::to_string(box[0])}));
+    Key("Return");
+    EXPECT_TRUE(WaitFor([&] { return x_->FindMappedWindows("Vuvoza [完成]").empty(); }, kPatience));
+
+    ExpectClient(Expected(SolvedBoard(), 3, moves), "completed board, group dropped");
+    const Surface done = Client();
+    EXPECT_EQ(ReadCounter(done, *sheet_, 3), moves);
+    EXPECT_EQ(ReadBoard(done, *sheet_, 3), SolvedBoard());
+
+    // A completed board cannot be played: pointing and pressing change nothing.
+    MoveTo(PointerCell(0, 2, 3));
+    Click(1);
+    usleep(600 * 1000);
+    EXPECT_EQ(Client(), done);
+
+    Key("alt+g");
+    EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience));
+    Key("q");
+    const auto st = WaitExit(10s);
+    ASSERT_TRUE(st) << "Quit did not end the game";
+    EXPECT_EQ(*st, 0);
+}
+
+TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ExpectClient(ExpectedTitle(), "title screen");
+
+    // A size key on the title screen deals that size at once, solved.
+    Key("5");
+    ExpectClient(Expected(SolvedBoard(), 4, 0), "solved 5-row board after the 5 key");
+    MoveTo(kParked);
+    Key("BackSpace");
+    BoardCells board = ReadDealtBoard(4);
+    ExpectPermutationOfHome(board, 4);
+
+    // The pointer, as the game will move it; the selection follows it.
+    Point pointer = PointerCell(0, 1, 4);
+    MoveTo(pointer);
+    int moves = 0;
+    auto expectNow = [&](const std::string& what) {
+        ExpectClient(Expected(board, 4, moves, GroupUnder(pointer.x, pointer.y, 4)), what);
+    };
+    expectNow("group (0, 1) lifted");
+
+    struct Step {
+        const char* key;
+        int dx, dy;            // pointer step
+        std::optional<bool> clockwise;  // a turn, if a group is selected
+    };
+    const Step steps[] = {
+        {"Delete", 0, 0, false},       {"Down", 0, 18, std::nullopt},  {"Next", 0, 0, true},
+        {"Right", 12, 0, std::nullopt}, {"shift+Delete", 0, 0, false}, {"Up", 0, -18, std::nullopt},
+        {"Delete", 0, 0, false},       {"Down", 0, 18, std::nullopt},  {"Down", 0, 18, std::nullopt},
+        {"Next", 0, 0, true},          {"Left", -12, 0, std::nullopt}, {"Left", -12, 0, std::nullopt},
+        {"Next", 0, 0, true},          {"space", 0, 0, std::nullopt},
+    };
+    for (const Step& s : steps) {
+        Key(s.key);
+        pointer = {pointer.x + s.dx, pointer.y + s.dy};
+        const auto sel = GroupUnder(pointer.x, pointer.y, 4);
+        if (s.clockwise && sel) {
+            board = Apply(board, Move{GroupAddress{static_cast<std::int16_t>(sel->slot),
+                                                   static_cast<std::int16_t>(sel->row)},
+                                      *s.clockwise});
+            ++moves;
+        }
+        expectNow(std::string("after ") + s.key);
+    }
+    // One turn with the mouse, and the board is still the one the model holds.
+    Click(3);
+    if (const auto sel = GroupUnder(pointer.x, pointer.y, 4)) {
+        board = Apply(board, Move{GroupAddress{static_cast<std::int16_t>(sel->slot),
+                                               static_cast<std::int16_t>(sel->row)},
+                                  true});
+        ++moves;
+    }
+    expectNow("after a right click");
+    EXPECT_GE(moves, 6);
+    {
+        const Surface c = Client();
+        EXPECT_EQ(ReadCounter(c, *sheet_, 4), moves);
+    }
+
+    // The keypad's 6: a 6-row board, scrambled, since a shuffle is pending.
+    MoveTo(kParked);
+    Key("KP_6");
+    const BoardCells six = ReadDealtBoard(5);
+    ExpectPermutationOfHome(six, 5);
+    EXPECT_NE(six, SolvedBoard());
+    EXPECT_NE(ReadFile(SettingsFile()).find("Layers=5"), std::string::npos) << ReadFile(SettingsFile());
+
+    // Quit while a turn is animating: the process ends within a second.
+    MoveTo(PointerCell(0, 1, 5));
+    ExpectClient(Expected(six, 5, 0, Selection{0, 1}), "group (0, 1) of the 6-row board lifted");
+    const Surface rest = Client();
+    Key("Next");
+    EXPECT_TRUE(WaitFor([&] { return Client() != rest; }, kPatience, 1ms)) << "the turn did not start";
+    const auto quitAt = std::chrono::steady_clock::now();
+    Key("alt+g q");
+    const auto st = WaitExit(10s);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - quitAt);
+    ASSERT_TRUE(st) << "Quit during a turn did not end the game";
+    EXPECT_EQ(*st, 0);
+    EXPECT_LT(took.count(), 1000) << "Quit during a turn took " << took.count() << " ms";
+
+    // After a restart the stored size is used: the first deal has 6 rows.
+    const std::string stored = ReadFile(SettingsFile());
+    EXPECT_NE(stored.find("[Property]"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Layers=5"), std::string::npos) << stored;
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ExpectClient(ExpectedTitle(), "title screen after the restart");
+    Key("alt+l");
+    EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience)) << "Alt+L opened no menu";
+    Key("Escape");
+    Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return !x_->PopupMapped(); }, kPatience));
+    ExpectClient(Expected(SolvedBoard(), 5, 0), "solved 6-row board after Alt+L");
+    Key("alt+g");
+    EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience));
+    Key("q");
+    const auto st2 = WaitExit(10s);
+    ASSERT_TRUE(st2);
+    EXPECT_EQ(*st2, 0);
+    EXPECT_EQ(ReadFile(SettingsFile()), stored) << "the setting changed without a size change";
+}
+
+}  // namespace
+}  // namespace vuvoza::e2e
+
+int main(int argc, char** argv) {
+    // The test itself only decodes the sheet and composes pictures; the game
+    // it starts gets the xcb platform through its own environment.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

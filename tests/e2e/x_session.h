@@ -1,0 +1,94 @@
+// A private X server for end-to-end tests, the processes that run against it,
+// and screenshots of it.
+//
+// Everything a test does to the game goes through real X input (xdotool) and
+// everything it learns comes from the screen, as a player would; the only
+// other thing it looks at is the settings file the game writes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/surface.h"
+
+using Display = struct _XDisplay;
+
+namespace vuvoza::e2e {
+
+// A child process started by posix_spawnp (no shell, so no quoting pitfalls).
+class Process {
+public:
+    Process() = default;
+    // env: the variables to set or override on top of this process's own.
+    Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env);
+    ~Process();
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    // The exit status once the process has ended within `timeout`; nothing if
+    // it is still running. A signal death reads as 128 + signal.
+    std::optional<int> Wait(std::chrono::milliseconds timeout);
+    bool Running();
+    // SIGKILL and reap; nothing if already gone.
+    void Kill();
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+class XSession {
+public:
+    // Starts Xvfb on a free display (it picks one and reports it through
+    // -displayfd) with one 24-bit screen of width x height, and connects.
+    XSession(int width, int height);
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool ok() const { return display_ != nullptr; }
+    const std::string& displayName() const { return name_; }
+    Display* display() const { return display_; }
+
+    // The screen's pixels in the drawing layer's format, 0x00RRGGBB.
+    Surface Grab(int x, int y, int w, int h) const;
+    Surface GrabAll() const { return Grab(0, 0, width_, height_); }
+
+    // Runs xdotool with the given arguments and waits for it.
+    bool Xdotool(const std::vector<std::string>& args) const;
+
+    // Top-level windows (children of the root, mapped or not) whose
+    // _NET_WM_NAME (or WM_NAME) is exactly `title`, mapped ones only.
+    std::vector<unsigned long> FindMappedWindows(const std::string& title) const;
+    // Any mapped override-redirect top-level window: menus and popups.
+    bool PopupMapped() const;
+
+private:
+    pid_t serverPid_ = -1;
+    Display* display_ = nullptr;
+    std::string name_;
+    int width_, height_;
+};
+
+// Polls `probe` until it returns true or `timeout` passes; true if it did.
+template <class F>
+bool WaitFor(F probe, std::chrono::milliseconds timeout,
+             std::chrono::milliseconds step = std::chrono::milliseconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (probe()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        struct timespec ts {0, static_cast<long>(std::chrono::nanoseconds(step).count())};
+        nanosleep(&ts, nullptr);
+    }
+}
+
+}  // namespace vuvoza::e2e
