@@ -145,7 +145,8 @@ public:
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
             const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : !cpuTime.count(name))
+            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median"
+                                                : !cpuTime.count(name))
                 cpuTime[name] = r.GetAdjustedCPUTime();
         }
     }
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
     const auto ours = reporter.cpuTime.find("BM_DrawGroupView");
     const auto qt = reporter.cpuTime.find("BM_QPainterGroupView");
     if (ours != reporter.cpuTime.end() && qt != reporter.cpuTime.end() && ours->second > 0)
-        std::printf("DrawGroupView is %.1fx faster than QPainter (goal: 2x)\n", qt->second / ours->second);
+        std::printf("DrawGroupView is %.1fx faster than QPainter (goal: 2x)\n",
+                    qt->second / ours->second);
     return 0;
 }

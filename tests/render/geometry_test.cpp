@@ -14,14 +14,19 @@ namespace vuvoza {
 namespace {
 
 // Rest positions of ring tiles 0..5, read off the triangle by hand.
-constexpr std::array<Point, 6> kUprightRest{{{28, 36}, {52, 36}, {40, 18}, {28, 0}, {16, 18}, {4, 36}}};
-constexpr std::array<Point, 6> kInvertedRest{{{28, 54}, {40, 36}, {52, 18}, {28, 18}, {4, 18}, {16, 36}}};
+constexpr std::array<Point, 6> kUprightRest{
+    {{28, 36}, {52, 36}, {40, 18}, {28, 0}, {16, 18}, {4, 36}}};
+constexpr std::array<Point, 6> kInvertedRest{
+    {{28, 54}, {40, 36}, {52, 18}, {28, 18}, {4, 18}, {16, 36}}};
 
-const std::array<Point, 6>& Rest(int slot) { return slot % 2 ? kInvertedRest : kUprightRest; }
+const std::array<Point, 6>& Rest(int slot) {
+    return slot % 2 ? kInvertedRest : kUprightRest;
+}
 
 TEST(TilePosition, RestsOnTheTriangleForBothKinds) {
     for (int slot : {0, 1, 2, 3, 8}) {
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(TilePosition(i, 0.0f, slot), Rest(slot)[i]) << slot << " " << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(TilePosition(i, 0.0f, slot), Rest(slot)[i]) << slot << " " << i;
     }
 }
 
@@ -30,8 +35,10 @@ TEST(TilePosition, RestsOnTheTriangleForBothKinds) {
 TEST(TilePosition, ThirdOfATurnStandsTwoRingPlacesOn) {
     for (int slot : {0, 1}) {
         for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(TilePosition(i, kTurnStartAngle, slot), Rest(slot)[(i + 2) % 6]) << slot << " " << i;
-            EXPECT_EQ(TilePosition(i, -kTurnStartAngle, slot), Rest(slot)[(i + 4) % 6]) << slot << " " << i;
+            EXPECT_EQ(TilePosition(i, kTurnStartAngle, slot), Rest(slot)[(i + 2) % 6])
+                << slot << " " << i;
+            EXPECT_EQ(TilePosition(i, -kTurnStartAngle, slot), Rest(slot)[(i + 4) % 6])
+                << slot << " " << i;
         }
     }
 }
@@ -40,7 +47,8 @@ TEST(TilePosition, ThirdOfATurnStandsTwoRingPlacesOn) {
 // on the 80 x 84 picture and inside the band the centre allows.
 TEST(TilePosition, SwingStaysInsideTheGroupView) {
     std::vector<float> angles;
-    for (int k = -2000; k <= 2000; ++k) angles.push_back(kTurnStartAngle * static_cast<float>(k) / 2000.0f);
+    for (int k = -2000; k <= 2000; ++k)
+        angles.push_back(kTurnStartAngle * static_cast<float>(k) / 2000.0f);
     for (float a : {kTurnStartAngle, -kTurnStartAngle})
         for (float t = a; t != 0.0f;) {
             t = static_cast<float>(static_cast<double>(t) * 0.75);
@@ -53,7 +61,8 @@ TEST(TilePosition, SwingStaysInsideTheGroupView) {
             for (int i = 0; i < 6; ++i) {
                 const Point p = TilePosition(i, a, slot);
                 ASSERT_TRUE(p.x >= 0 && p.x <= 56 && p.y >= top && p.y <= top + 48)
-                    << "slot " << slot << " i " << i << " angle " << a << " at " << p.x << "," << p.y;
+                    << "slot " << slot << " i " << i << " angle " << a << " at " << p.x << ","
+                    << p.y;
                 ASSERT_LE(p.x + 24, kActionWidth);
                 ASSERT_LE(p.y + 24, kActionHeight);
             }

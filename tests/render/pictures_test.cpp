@@ -2,6 +2,7 @@
 // painting, checked pixel by pixel on a synthetic sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ using testing::SameBlock;
 using testing::SyntheticSheet;
 using testing::TilePixel;
 
-bool InRect(const Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+bool InRect(const Rect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
 
 class PicturesTest : public ::testing::Test {
 protected:
@@ -104,8 +107,10 @@ TEST_F(PicturesTest, PlacingATileTouchesOnlyItsHexagon) {
     pics.PlaceTile(dst, 7, 5, 24);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
-            const bool inside = x >= 7 && x < 31 && y >= 5 && y < 29 && sheet::InHexagon(x - 7, y - 5);
-            ASSERT_EQ(dst.at(x, y), inside ? TilePixel(24, x - 7, y - 5) : before.at(x, y)) << x << "," << y;
+            const bool inside =
+                x >= 7 && x < 31 && y >= 5 && y < 29 && sheet::InHexagon(x - 7, y - 5);
+            ASSERT_EQ(dst.at(x, y), inside ? TilePixel(24, x - 7, y - 5) : before.at(x, y))
+                << x << "," << y;
         }
     Surface twoStep = before;
     pics.CutHole(twoStep, 7, 5);
@@ -146,7 +151,8 @@ TEST_P(BoardSpan, ComposedBoardShowsEveryTileInItsCell) {
     Deal(s.lastRow);
     const Rect counter{kCounterX, s.counterY, kCounterWidth, kCounterHeight};
     EXPECT_TRUE(SameBlock(pics.picBack, kCounterX, s.counterY, pics.picChara, sheet::kCounterLeft));
-    EXPECT_TRUE(SameBlock(pics.picBack, kCounterX + 44, s.counterY, pics.picChara, sheet::kCounterRight));
+    EXPECT_TRUE(
+        SameBlock(pics.picBack, kCounterX + 44, s.counterY, pics.picChara, sheet::kCounterRight));
     int x0 = kBackWidth, x1 = 0, y0 = kBackHeight, y1 = 0;
     for (int y = 0; y < kBackHeight; ++y)
         for (int x = 0; x < kBackWidth; ++x) {
@@ -159,7 +165,10 @@ TEST_P(BoardSpan, ComposedBoardShowsEveryTileInItsCell) {
                         want = TilePixel(g.Board[r][c], cx, cy);
                 }
             ASSERT_EQ(pics.picBack.at(x, y), want) << x << "," << y;
-            if (want != kBackground) x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+            if (want != kBackground) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+            }
         }
     EXPECT_EQ(x0, s.x0);
     EXPECT_EQ(x1, s.x1);
@@ -170,8 +179,10 @@ TEST_P(BoardSpan, ComposedBoardShowsEveryTileInItsCell) {
     EXPECT_EQ(y0 + y1, 2 * 78);
 }
 INSTANTIATE_TEST_SUITE_P(AllSizes, BoardSpan,
-                         ::testing::Values(Span{3, 48, 144, 39, 117, 39}, Span{4, 36, 156, 30, 126, 30},
-                                           Span{5, 24, 168, 21, 135, 21}, Span{6, 12, 180, 12, 144, 12}));
+                         ::testing::Values(Span{3, 48, 144, 39, 117, 39},
+                                           Span{4, 36, 156, 30, 126, 30},
+                                           Span{5, 24, 168, 21, 135, 21},
+                                           Span{6, 12, 180, 12, 144, 12}));
 
 TEST_F(PicturesTest, NewBoardReachesTheWindowInOneCopy) {
     shown.clear();
@@ -218,7 +229,8 @@ TEST_P(Counter, CountedTurnShowsFourDigitsInItsBox) {
 INSTANTIATE_TEST_SUITE_P(Counts, Counter,
                          ::testing::Values(CounterCase{0, 6, "0000"}, CounterCase{7, 3, "0007"},
                                            CounterCase{42, 4, "0042"}, CounterCase{1234, 5, "1234"},
-                                           CounterCase{9999, 6, "9999"}, CounterCase{10000, 6, "9999"},
+                                           CounterCase{9999, 6, "9999"},
+                                           CounterCase{10000, 6, "9999"},
                                            CounterCase{-3, 6, "0000"}));
 
 // Every group of both kinds on the largest board.
@@ -236,7 +248,8 @@ TEST_P(EveryGroup, LiftThenDropLeavesTheBoardAsItWas) {
     shown.clear();
     pics.LiftGroup(g, kTrue);
     EXPECT_EQ(pics.picBack, before);
-    const Rect view{g.groupViewX, g.groupViewY, kActionWidth, std::min(kActionHeight, kClientHeight - g.groupViewY)};
+    const Rect view{g.groupViewX, g.groupViewY, kActionWidth,
+                    std::min(kActionHeight, kClientHeight - g.groupViewY)};
     EXPECT_EQ(shown, std::vector<Rect>{view});
     EXPECT_TRUE(SameBlock(pics.window, 0, 0, pics.picBack, 0, 0, kClientWidth, kClientHeight))
         << "the drop wipes the group view off the window";
@@ -261,7 +274,8 @@ TEST_P(EveryGroup, LiftedGroupAtRestShowsTheShadowRim) {
     int black = 0;
     for (Pixel p : pics.picAction.pixels()) black += p == kBlack;
     EXPECT_EQ(black, 528);
-    const Rect view{g.groupViewX, g.groupViewY, kActionWidth, std::min(kActionHeight, kClientHeight - g.groupViewY)};
+    const Rect view{g.groupViewX, g.groupViewY, kActionWidth,
+                    std::min(kActionHeight, kClientHeight - g.groupViewY)};
     EXPECT_EQ(shown, std::vector<Rect>{view}) << "a lift shows only the group view";
 }
 INSTANTIATE_TEST_SUITE_P(SevenRows, EveryGroup, ::testing::Range(1, kGroups + 1));
@@ -293,16 +307,18 @@ TEST_P(GroupView, MatchesAReferenceAtAnyAngle) {
                 if (tx >= 0 && tx < 24 && ty >= 0 && ty < 24 && sheet::InHexagon(tx, ty))
                     want = TilePixel(g.Ring[i], tx, ty);
             }
-            if (x >= 4 && x < 76 && y >= 18 * p && y < 18 * p + 60 && IsOutline(hexes, x - 4, y - 18 * p))
+            if (x >= 4 && x < 76 && y >= 18 * p && y < 18 * p + 60 &&
+                IsOutline(hexes, x - 4, y - 18 * p))
                 want = kWhite;
             ASSERT_EQ(pics.picAction.at(x, y), want) << x << "," << y;
         }
-    EXPECT_TRUE(SameBlock(pics.window, g.groupViewX, g.groupViewY, pics.picAction, 0, 0, kActionWidth, kActionHeight));
+    EXPECT_TRUE(SameBlock(pics.window, g.groupViewX, g.groupViewY, pics.picAction, 0, 0,
+                          kActionWidth, kActionHeight));
 }
 INSTANTIATE_TEST_SUITE_P(Angles, GroupView,
-                         ::testing::Values(ViewCase{4, 3, 0.0f}, ViewCase{3, 3, 0.0f}, ViewCase{4, 3, 0.5f},
-                                           ViewCase{3, 3, -1.1780972f}, ViewCase{2, 2, 1.5707964f},
-                                           ViewCase{5, 4, -0.2796f}));
+                         ::testing::Values(ViewCase{4, 3, 0.0f}, ViewCase{3, 3, 0.0f},
+                                           ViewCase{4, 3, 0.5f}, ViewCase{3, 3, -1.1780972f},
+                                           ViewCase{2, 2, 1.5707964f}, ViewCase{5, 4, -0.2796f}));
 
 // The lowest upright groups of the 7-row board reach below the window: the
 // group view is cut at the window's last row, 151.
@@ -313,7 +329,8 @@ TEST_F(PicturesTest, LowestGroupIsCutAtTheWindowEdge) {
     shown.clear();
     pics.LiftGroup(g, kFalse);
     EXPECT_EQ(shown, (std::vector<Rect>{{g.groupViewX, 78, kActionWidth, kClientHeight - 78}}));
-    EXPECT_TRUE(SameBlock(pics.window, g.groupViewX, 78, pics.picAction, 0, 0, kActionWidth, kClientHeight - 78));
+    EXPECT_TRUE(SameBlock(pics.window, g.groupViewX, 78, pics.picAction, 0, 0, kActionWidth,
+                          kClientHeight - 78));
 }
 
 TEST_F(PicturesTest, PaintWhileLiftedShowsTheGroupViewAtItsAngle) {
@@ -331,8 +348,9 @@ TEST_F(PicturesTest, PaintWhileLiftedShowsTheGroupViewAtItsAngle) {
     EXPECT_EQ(shown, (std::vector<Rect>{{0, 0, kClientWidth, kClientHeight}, view}));
     for (int y = 0; y < kClientHeight; ++y)
         for (int x = 0; x < kClientWidth; ++x)
-            ASSERT_EQ(pics.window.at(x, y), InRect(view, x, y) ? pics.picAction.at(x - view.x, y - view.y)
-                                                              : pics.picBack.at(x, y))
+            ASSERT_EQ(pics.window.at(x, y), InRect(view, x, y)
+                                                ? pics.picAction.at(x - view.x, y - view.y)
+                                                : pics.picBack.at(x, y))
                 << x << "," << y;
 }
 

@@ -69,7 +69,9 @@ protected:
     }
 
     Rect View() const { return {g.groupViewX, g.groupViewY, kActionWidth, kActionHeight}; }
-    int CountShown(const Rect& r) const { return static_cast<int>(std::count(shown.begin(), shown.end(), r)); }
+    int CountShown(const Rect& r) const {
+        return static_cast<int>(std::count(shown.begin(), shown.end(), r));
+    }
     bool WindowShowsBack() const {
         return SameBlock(pics.window, 0, 0, pics.picBack, 0, 0, kClientWidth, kClientHeight);
     }
@@ -100,8 +102,8 @@ TEST_F(HostTest, TurnAndTurnBackCompletesAndDropsTheGroup) {
     // A repaint in the middle of the animation shows the view as it stands.
     platform.atPump[4] = [this] {
         host.Form_Paint();
-        EXPECT_TRUE(SameBlock(pics.window, g.groupViewX, g.groupViewY, pics.picAction, 0, 0, kActionWidth,
-                              kActionHeight));
+        EXPECT_TRUE(SameBlock(pics.window, g.groupViewX, g.groupViewY, pics.picAction, 0, 0,
+                              kActionWidth, kActionHeight));
         EXPECT_NE(g.turnAngle, 0.0f);
     };
     g.turnClockwise = kFalse;
@@ -109,15 +111,15 @@ TEST_F(HostTest, TurnAndTurnBackCompletesAndDropsTheGroup) {
     EXPECT_EQ(g.inPlaceCount, 22);
     EXPECT_EQ(CountShown(View()), 13 + 1) << "13 frames and the repaint's view";
     EXPECT_EQ(CountShown({kCounterX, CounterY(4), kCounterWidth, kCounterHeight}), 1);
-    EXPECT_TRUE(SameBlock(pics.window, kCounterX + 34, CounterY(4), pics.picChara, sheet::DigitRegion(1)));
+    EXPECT_TRUE(
+        SameBlock(pics.window, kCounterX + 34, CounterY(4), pics.picChara, sheet::DigitRegion(1)));
     // The turn changed only the counter's last digit: the group stays cut out.
     Surface liftedAfterOne = lifted;
-    BitBlt(liftedAfterOne, kCounterX + 34, CounterY(4), 10, 16, pics.picChara, 38, 0, RasterOp::SRCCOPY);
+    BitBlt(liftedAfterOne, kCounterX + 34, CounterY(4), 10, 16, pics.picChara, 38, 0,
+           RasterOp::SRCCOPY);
     EXPECT_EQ(pics.picBack, liftedAfterOne);
 
-    platform.onMessage = [this] {
-        EXPECT_EQ(g.selSlot, 1) << "the message comes before the drop";
-    };
+    platform.onMessage = [this] { EXPECT_EQ(g.selSlot, 1) << "the message comes before the drop"; };
     g.turnClockwise = kTrue;
     g.TurnGroup();
     EXPECT_EQ(platform.messages, 1);
@@ -139,7 +141,8 @@ TEST_F(HostTest, TurnAndTurnBackCompletesAndDropsTheGroup) {
 // the randoms come from the platform.
 TEST_F(HostTest, ShuffleDrawsTheDealtBoardInOneCopy) {
     g.lastRow = 6;
-    for (int t = 0; t < 30; ++t) platform.randoms.insert(platform.randoms.end(), {t / 30.0, t % 2 ? 0.7 : 0.2});
+    for (int t = 0; t < 30; ++t)
+        platform.randoms.insert(platform.randoms.end(), {t / 30.0, t % 2 ? 0.7 : 0.2});
     shown.clear();
     g.Shuffle();
     EXPECT_TRUE(platform.randoms.empty());
