@@ -1,0 +1,77 @@
+// The group view on the sheet the game ships: where the drawing code lays the
+// frame and the tiles must agree with where the artwork draws its outlines,
+// or every lifted group would show a white line across its tiles.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/game.h"
+#include "render/pictures.h"
+#include "render/sheet.h"
+#include "tools/artwork.h"
+
+namespace vuvoza {
+namespace {
+
+Surface RealSheet() {
+    const std::vector<std::uint8_t> index = artwork::DrawSheet();
+    Surface s(sheet::kWidth, sheet::kHeight);
+    for (int y = 0; y < sheet::kHeight; ++y)
+        for (int x = 0; x < sheet::kWidth; ++x)
+            s.set(x, y, sheet::kPalette[index[static_cast<std::size_t>(y * sheet::kWidth + x)]]);
+    return s;
+}
+
+// At rest every white outline pixel of the frame falls on a lifted tile.
+TEST(RealSheet, FrameOutlineLiesOnTheLiftedTilesAtRest) {
+    const Surface sheetPic = RealSheet();
+    for (int slot : {0, 1}) {
+        const sheet::Region f = slot ? sheet::kInvertedFrame : sheet::kUprightFrame;
+        const int fy = 18 * slot;
+        auto onTile = [&](int x, int y) {
+            for (int i = 0; i < 6; ++i) {
+                const Point t = TilePosition(i, 0.0f, slot);
+                const int tx = x - t.x, ty = y - t.y;
+                if (tx >= 0 && tx < 24 && ty >= 0 && ty < 24 && sheet::InHexagon(tx, ty))
+                    return true;
+            }
+            return false;
+        };
+        int white = 0;
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x) {
+                if (sheetPic.at(f.x + x, f.y + y) != kWhite) continue;
+                ++white;
+                EXPECT_TRUE(onTile(4 + x, fy + y))
+                    << "slot " << slot << " frame pixel " << x << "," << y;
+            }
+        EXPECT_EQ(white, 212) << "slot " << slot;
+    }
+}
+
+// The shipped sheet through the whole lift, turn and drop: the board ends up
+// as a fresh picture of the turned Board.
+TEST(RealSheet, LiftTurnDropGivesTheTurnedBoard) {
+    Game g;
+    Pictures pics(RealSheet(), Rgb(171, 171, 171));
+    g.lastRow = 5;
+    g.ResetBoard();
+    pics.ComposeBoard(g);
+    g.phase = Ready;
+    g.selSlot = 3;
+    g.selRow = 3;
+    const Point o = GroupViewOrigin(3, 3, 5);
+    g.groupViewX = static_cast<std::int16_t>(o.x);
+    g.groupViewY = static_cast<std::int16_t>(o.y);
+    pics.LiftGroup(g, kFalse);
+    g.turnClockwise = kTrue;
+    g.CycleRing();
+    g.TransferRing(kTrue);
+    pics.LiftGroup(g, kTrue);
+    Pictures fresh(RealSheet(), Rgb(171, 171, 171));
+    fresh.ComposeBoard(g);
+    EXPECT_EQ(pics.picBack, fresh.picBack);
+}
+
+}  // namespace
+}  // namespace vuvoza
