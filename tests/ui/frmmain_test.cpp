@@ -1,0 +1,669 @@
+// The game window driven as the player drives it: pointer, buttons, keys,
+// menus, the stored board size and shutdown, under the offscreen platform.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+
+#include "about/frmAbout.h"
+#include "ui/frmmain.h"
+#include "ui/keys.h"
+
+using namespace vuvoza;
+
+namespace {
+
+QString ConfigDir() { return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Vuvoza"); }
+QString ConfigFile() { return ConfigDir() + QStringLiteral("/Vuvoza.conf"); }
+
+void ClearStore() { QDir(ConfigDir()).removeRecursively(); }
+
+void WriteStore(const QByteArray& contents) {
+    ClearStore();
+    QDir().mkpath(ConfigDir());
+    QFile f(ConfigFile());
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write the test store");
+    f.write(contents);
+}
+
+QByteArray StoreContents() {
+    QFile f(ConfigFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// These tests look at what the window does, not at the art: any sheet with
+// distinct pixels shows whether the screen gets exactly the game's picture.
+Surface PatternSheet() {
+    Surface s(240, 168);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) s.set(x, y, Rgb(x, y, x ^ y));
+    return s;
+}
+
+std::unique_ptr<frmMain> Open() {
+    auto w = std::make_unique<frmMain>(PatternSheet());
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the window was never exposed");
+    return w;
+}
+
+// A scrambled board of lastRow + 1 rows, dealt again in the unlikely case
+// that the random turns happen to solve it (a solved board selects nothing).
+void DealUnsolved(frmMain& w, int lastRow) {
+    w.game().lastRow = static_cast<std::int16_t>(lastRow);
+    do w.Mn_sfl_Click();
+    while (w.game().inPlaceCount == kCells);
+}
+
+// Places the system pointer over client pixel p; the platform reports it
+// back as a movement (after a detour, as placing it where it already is
+// reports nothing).
+void PointAt(frmMain& w, QPoint p) {
+    QCursor::setPos(w.client()->mapToGlobal(p) + QPoint(1, 1));
+    QCoreApplication::processEvents();
+    QCursor::setPos(w.client()->mapToGlobal(p));
+    QCoreApplication::processEvents();
+}
+
+QPoint InWindow(frmMain& w, QPoint clientPos) { return w.client()->mapTo(&w, clientPos); }
+
+}  // namespace
+
+class FrmMainTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ClearStore(); }
+
+    void window() {
+        auto w = Open();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Vuvoza"));
+        QCOMPARE(w->client()->geometry().size(), QSize(192, 152));
+        QCOMPARE(w->client()->geometry().top(), w->menuBar()->geometry().bottom() + 1);
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(!w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!w->windowIcon().isNull());
+        QCOMPARE(w->frameGeometry().center(), w->screen()->availableGeometry().center());
+        QCOMPARE(QApplication::focusWidget(), w->client());
+        QCOMPARE(w->client()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void menus() {
+        auto w = Open();
+        const QList<QAction*> bar = w->menuBar()->actions();
+        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar[0]->text(), QStringLiteral("Game(&G)"));
+        QCOMPARE(bar[1]->text(), QStringLiteral("Layers(&L)"));
+        QCOMPARE(bar[2]->text(), QStringLiteral("(&?)"));
+        QVERIFY(bar[2]->menu() == nullptr);
+
+        const QList<QAction*> game = w->Mn_mnu()->actions();
+        QCOMPARE(game.size(), 3);
+        QCOMPARE(game[0]->text(), QStringLiteral("Shuffle(&S)"));
+        QVERIFY(game[1]->isSeparator());
+        QCOMPARE(game[2]->text(), QStringLiteral("Quit(&Q)"));
+
+        const QList<QAction*> layers = w->Mn_lay()->actions();
+        QCOMPARE(layers.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(layers[i], w->Mn_lvl(i));
+            QCOMPARE(layers[i]->text(), QString::number(i + 4));
+            QVERIFY(layers[i]->isCheckable());
+            // Radio dots instead of check marks would come with an exclusive group.
+            QVERIFY(layers[i]->actionGroup() && !layers[i]->actionGroup()->isExclusive());
+        }
+        for (QAction* a : game + layers + bar) QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
+    }
+
+    // --- Pointer ------------------------------------------------------------
+
+    void pointerMapping_data() {
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<float>("mx");
+        QTest::addColumn<float>("my");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QPoint>("view");
+
+        QTest::newRow("7 rows (90,40)") << 6 << 90.f << 40.f << 0 << 1 << QPoint(52, 6);
+        QTest::newRow("7 rows (98,40) invalid") << 6 << 98.f << 40.f << -1 << 1 << QPoint();
+        QTest::newRow("4 rows centre") << 3 << 96.f << 76.f << 0 << 1 << QPoint(52, 33);
+        QTest::newRow("4 rows (100,94)") << 3 << 100.f << 94.f << 2 << 2 << QPoint(64, 51);
+        QTest::newRow("above the board") << 6 << 96.f << 0.f << -1 << -2 << QPoint();
+        // Truncation would give slot 0, the valid group (0, 1).
+        QTest::newRow("floor, not truncation") << 6 << 80.f << 40.f << -1 << 1 << QPoint();
+        QTest::newRow("negative position") << 6 << -0.5f << -0.5f << -1 << -2 << QPoint();
+        QTest::newRow("far outside") << 6 << 1e9f << -1e9f << -1 << -32768 << QPoint();
+        QTest::newRow("fractional pointer") << 6 << 89.5f << 40.75f << 0 << 1 << QPoint(52, 6);
+        // The pointer cell of (2, 3) on 7 rows: x 86..97, y 74..91.
+        QTest::newRow("cell (2,3) top left") << 6 << 86.f << 74.f << 2 << 3 << QPoint(52, 42);
+        QTest::newRow("cell (2,3) bottom right") << 6 << 97.9f << 91.9f << 2 << 3 << QPoint(52, 42);
+        QTest::newRow("left of cell (2,3)") << 6 << 85.9f << 74.f << 1 << 3 << QPoint(40, 42);
+        QTest::newRow("above cell (2,3)") << 6 << 86.f << 73.9f << 1 << 2 << QPoint(52, 24);
+        QTest::newRow("below cell (2,3)") << 6 << 97.9f << 92.f << 3 << 4 << QPoint(52, 60);
+        QTest::newRow("lowest 7-row group") << 6 << 96.f << 120.f << 4 << 5 << QPoint(52, 78);
+    }
+
+    void pointerMapping() {
+        QFETCH(int, lastRow);
+        QFETCH(float, mx);
+        QFETCH(float, my);
+        QFETCH(int, slot);
+        QFETCH(int, row);
+        QFETCH(QPoint, view);
+        auto w = Open();
+        DealUnsolved(*w, lastRow);
+        w->Form_MouseMove(0, 0, mx, my);
+        const Game& g = w->game();
+        QCOMPARE(g.selSlot, slot);
+        QCOMPARE(g.selRow, row);
+        if (slot >= 0) {
+            QCOMPARE(QPoint(g.groupViewX, g.groupViewY), view);
+            QCOMPARE(w->client()->cursor().shape(), Qt::CrossCursor);
+            // Lifted: the Ring holds the group's tiles.
+            for (int i = 0; i < 6; ++i) QCOMPARE(g.Ring[i], g.Board[g.SelectedCell(i).row][g.SelectedCell(i).col]);
+        } else {
+            QCOMPARE(w->client()->cursor().shape(), Qt::ArrowCursor);
+        }
+    }
+
+    void nothingSelectedOnUnplayableBoards_data() {
+        QTest::addColumn<bool>("dealt");
+        QTest::newRow("title screen") << false;
+        QTest::newRow("solved board") << true;
+    }
+
+    void nothingSelectedOnUnplayableBoards() {
+        QFETCH(bool, dealt);
+        auto w = Open();
+        if (dealt) w->Mn_mnu_Click();
+        const std::int16_t before = w->game().selSlot;
+        PointAt(*w, {90, 40});
+        w->Form_MouseMove(0, 0, 90.f, 40.f);
+        QCOMPARE(w->game().selSlot, before);
+        QCOMPARE(w->client()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void moveWithinCellKeepsTheTurnGoing() {
+        auto w = Open();
+        DealUnsolved(*w, 6);
+        w->Form_MouseMove(0, 0, 90.f, 40.f);
+        w->game().turnAngle = 1.0f;  // as in the middle of a turn
+        w->Form_MouseMove(0, 0, 95.f, 45.f);
+        QCOMPARE(w->game().turnAngle, 1.0f);
+        w->Form_MouseMove(0, 0, 120.f, 80.f);
+        QCOMPARE(w->game().turnAngle, 0.0f);
+    }
+
+    // --- Buttons ------------------------------------------------------------
+
+    void buttons_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("dbl");
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<bool>("clockwise");
+        QTest::newRow("left") << Qt::LeftButton << false << 1 << false;
+        QTest::newRow("right") << Qt::RightButton << false << 1 << true;
+        QTest::newRow("middle") << Qt::MiddleButton << false << 1 << false;
+        QTest::newRow("left double") << Qt::LeftButton << true << 2 << false;
+        QTest::newRow("right double") << Qt::RightButton << true << 2 << true;
+    }
+
+    void buttons() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, dbl);
+        QFETCH(int, turns);
+        QFETCH(bool, clockwise);
+        auto w = Open();
+        DealUnsolved(*w, 6);
+        PointAt(*w, {90, 40});
+        QCOMPARE(w->game().selSlot, 0);
+        const QPoint at = InWindow(*w, {90, 40});
+        // The QWindow overloads send what the platform sends: press, release,
+        // double click, release.
+        if (dbl)
+            QTest::mouseDClick(w->windowHandle(), button, {}, at);
+        else
+            QTest::mouseClick(w->windowHandle(), button, {}, at);
+        QCOMPARE(w->game().moveCount, turns);
+        QCOMPARE(w->game().turnClockwise, clockwise ? kTrue : kFalse);
+        QCOMPARE(w->game().phase, Ready);
+        QCOMPARE(w->game().turnAngle, 0.0f);
+    }
+
+    void tripleClickTurnsThreeTimes() {
+        auto w = Open();
+        DealUnsolved(*w, 6);
+        PointAt(*w, {90, 40});
+        const QPoint at = InWindow(*w, {90, 40});
+        QTest::mouseDClick(w->windowHandle(), Qt::RightButton, {}, at);
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, at);
+        QCOMPARE(w->game().moveCount, 3);
+    }
+
+    void buttonsWithoutATurn_data() {
+        QTest::addColumn<bool>("title");
+        QTest::addColumn<bool>("dbl");
+        QTest::newRow("press on the title") << true << false;
+        QTest::newRow("double click on the title") << true << true;
+        QTest::newRow("press with nothing selected") << false << false;
+    }
+
+    void buttonsWithoutATurn() {
+        QFETCH(bool, title);
+        QFETCH(bool, dbl);
+        auto w = Open();
+        if (!title) DealUnsolved(*w, 6);
+        const Game before = w->game();
+        const QPoint at = InWindow(*w, {2, 2});  // on no group
+        if (dbl)
+            QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+        const Game& g = w->game();
+        QCOMPARE(g.phase, Ready);
+        QCOMPARE(g.moveCount, 0);
+        QCOMPARE(g.selSlot, -1);
+        // On the title screen the first deal is the solved board.
+        QCOMPARE(g.inPlaceCount, title ? kCells : before.inPlaceCount);
+    }
+
+    // --- Keys ---------------------------------------------------------------
+
+    void keyCodes_data() {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<uint>("scanCode");
+        QTest::addColumn<bool>("evdev");
+        QTest::addColumn<int>("code");
+        QTest::newRow("4") << int(Qt::Key_4) << false << 13u << true << 52;
+        QTest::newRow("7") << int(Qt::Key_7) << false << 0u << false << 55;
+        QTest::newRow("keypad 4") << int(Qt::Key_4) << true << 83u << true << 100;
+        QTest::newRow("keypad 7") << int(Qt::Key_7) << true << 0u << false << 103;
+        QTest::newRow("Shift+4 on a US layout") << int(Qt::Key_Dollar) << false << 13u << true << 52;
+        QTest::newRow("Shift+7 on a US layout") << int(Qt::Key_Ampersand) << false << 16u << true << 55;
+        QTest::newRow("4 key on a French layout") << int(Qt::Key_Apostrophe) << false << 13u << true << 52;
+        QTest::newRow("'$' without scan codes") << int(Qt::Key_Dollar) << false << 13u << false << 0;
+        QTest::newRow("3") << int(Qt::Key_3) << false << 12u << true << 0;
+        QTest::newRow("8") << int(Qt::Key_8) << false << 17u << true << 0;
+        QTest::newRow("keypad 4 without Num Lock") << int(Qt::Key_Left) << true << 83u << true << 37;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false << 22u << true << 8;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << false << 119u << true << 46;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << false << 117u << true << 34;
+        QTest::newRow("Up") << int(Qt::Key_Up) << false << 111u << true << 38;
+        QTest::newRow("Down") << int(Qt::Key_Down) << false << 116u << true << 40;
+        QTest::newRow("Right") << int(Qt::Key_Right) << false << 114u << true << 39;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << 65u << true << 0;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << false << 112u << true << 0;
+    }
+
+    void keyCodes() {
+        QFETCH(int, qtKey);
+        QFETCH(bool, keypad);
+        QFETCH(uint, scanCode);
+        QFETCH(bool, evdev);
+        QFETCH(int, code);
+        QCOMPARE(KeyCodeOf(qtKey, keypad, scanCode, evdev), code);
+    }
+
+    void keys_data() {
+        QTest::addColumn<QString>("start");  // "title", "dealt", "selected" (group (0, 1) of 7 rows)
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<bool>("clockwise");
+        QTest::addColumn<bool>("scrambled");  // shufflePending after the key
+        QTest::addColumn<QPoint>("step");
+
+        const Qt::KeyboardModifiers none;
+        const QPoint still;
+        QTest::newRow("title: 5") << "title" << int(Qt::Key_5) << none << 4 << int(Ready) << 0 << false << false << still;
+        QTest::newRow("title: keypad 5") << "title" << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 4
+                                         << int(Ready) << 0 << false << false << still;
+        QTest::newRow("title: Ctrl+4") << "title" << int(Qt::Key_4) << Qt::KeyboardModifiers(Qt::ControlModifier) << 3
+                                       << int(Ready) << 0 << false << false << still;
+        QTest::newRow("title: 7, the current size") << "title" << int(Qt::Key_7) << none << 6 << int(NoBoard) << 0
+                                                    << false << false << still;
+        QTest::newRow("title: Backspace") << "title" << int(Qt::Key_Backspace) << none << 6 << int(Ready) << 0
+                                          << false << true << still;
+        QTest::newRow("title: Delete") << "title" << int(Qt::Key_Delete) << none << 6 << int(Ready) << 0 << false
+                                       << false << still;
+        QTest::newRow("title: Page Down") << "title" << int(Qt::Key_PageDown) << none << 6 << int(Ready) << 0 << false
+                                          << false << still;
+        QTest::newRow("title: Right") << "title" << int(Qt::Key_Right) << none << 6 << int(Ready) << 0 << false
+                                      << false << QPoint(12, 0);
+        QTest::newRow("title: Tab") << "title" << int(Qt::Key_Tab) << none << 6 << int(Ready) << 0 << false << false
+                                    << still;
+        QTest::newRow("selected: Delete") << "selected" << int(Qt::Key_Delete) << none << 6 << int(Ready) << 1 << false
+                                          << true << still;
+        QTest::newRow("selected: Shift+Delete") << "selected" << int(Qt::Key_Delete)
+                                                << Qt::KeyboardModifiers(Qt::ShiftModifier) << 6 << int(Ready) << 1
+                                                << false << true << still;
+        QTest::newRow("selected: Page Down") << "selected" << int(Qt::Key_PageDown) << none << 6 << int(Ready) << 1
+                                             << true << true << still;
+        QTest::newRow("selected: Space") << "selected" << int(Qt::Key_Space) << none << 6 << int(Ready) << 0 << false
+                                         << true << still;
+        QTest::newRow("selected: Enter") << "selected" << int(Qt::Key_Return) << none << 6 << int(Ready) << 0 << false
+                                         << true << still;
+        QTest::newRow("selected: A") << "selected" << int(Qt::Key_A) << none << 6 << int(Ready) << 0 << false << true
+                                     << still;
+        QTest::newRow("dealt: Delete") << "dealt" << int(Qt::Key_Delete) << none << 6 << int(Ready) << 0 << false
+                                       << true << still;
+        QTest::newRow("dealt: Page Down") << "dealt" << int(Qt::Key_PageDown) << none << 6 << int(Ready) << 0 << false
+                                          << true << still;
+        QTest::newRow("dealt: Left") << "dealt" << int(Qt::Key_Left) << none << 6 << int(Ready) << 0 << false << true
+                                     << QPoint(-12, 0);
+        QTest::newRow("dealt: Up") << "dealt" << int(Qt::Key_Up) << none << 6 << int(Ready) << 0 << false << true
+                                   << QPoint(0, -18);
+        QTest::newRow("dealt: Down") << "dealt" << int(Qt::Key_Down) << none << 6 << int(Ready) << 0 << false << true
+                                     << QPoint(0, 18);
+        // A new board even in the middle of the game: scrambled, since a
+        // Shuffle came before and nothing has been completed.
+        QTest::newRow("dealt: 4") << "dealt" << int(Qt::Key_4) << none << 3 << int(Ready) << 0 << false << true
+                                  << still;
+    }
+
+    void keys() {
+        QFETCH(QString, start);
+        QFETCH(int, qtKey);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(int, lastRow);
+        QFETCH(int, phase);
+        QFETCH(int, moves);
+        QFETCH(bool, clockwise);
+        QFETCH(bool, scrambled);
+        QFETCH(QPoint, step);
+        auto w = Open();
+        // Off every group, or on (0, 1).
+        PointAt(*w, start == "selected" ? QPoint(90, 40) : QPoint(2, 2));
+        if (start != "title") DealUnsolved(*w, 6);
+        if (start == "selected") {
+            PointAt(*w, {91, 40});
+            QCOMPARE(w->game().selSlot, 0);
+        }
+        w->game().turnClockwise = clockwise ? kFalse : kTrue;  // so that a turn must set it
+        const QPoint pointer = QCursor::pos();
+
+        QTest::keyClick(w->client(), Qt::Key(qtKey), mods);
+
+        const Game& g = w->game();
+        QCOMPARE(g.lastRow, lastRow);
+        QCOMPARE(int(g.phase), phase);
+        QCOMPARE(g.moveCount, moves);
+        if (moves > 0) QCOMPARE(g.turnClockwise, clockwise ? kTrue : kFalse);
+        QCOMPARE(g.shufflePending, scrambled ? kTrue : kFalse);
+        if (phase == Ready && !scrambled) QCOMPARE(g.inPlaceCount, kCells);
+        QCOMPARE(QCursor::pos(), pointer + step);
+    }
+
+    // From the pointer cell of (2, 3) on 7 rows the arrows lead to the
+    // neighbouring cells, and the selection follows the pointer there.
+    void arrowSteps_data() {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<bool>("placeable");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Down") << int(Qt::Key_Down) << true << 3 << 4;
+        QTest::newRow("Up") << int(Qt::Key_Up) << true << 1 << 2;
+        QTest::newRow("Left") << int(Qt::Key_Left) << true << 1 << 3;
+        QTest::newRow("Right") << int(Qt::Key_Right) << true << 3 << 3;
+        QTest::newRow("Down, pointer fixed") << int(Qt::Key_Down) << false << 3 << 4;
+        QTest::newRow("Right, pointer fixed") << int(Qt::Key_Right) << false << 3 << 3;
+    }
+
+    void arrowSteps() {
+        QFETCH(int, qtKey);
+        QFETCH(bool, placeable);
+        QFETCH(int, slot);
+        QFETCH(int, row);
+        auto w = Open();
+        DealUnsolved(*w, 6);
+        w->SetPointerPlaceable(placeable);
+        PointAt(*w, {91, 82});
+        QCOMPARE(w->game().selSlot, 2);
+        QCOMPARE(w->game().selRow, 3);
+        const QPoint pointer = QCursor::pos();
+        QTest::keyClick(w->client(), Qt::Key(qtKey));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->game().selSlot, slot);
+        QCOMPARE(w->game().selRow, row);
+        if (!placeable) {
+            QCOMPARE(QCursor::pos(), pointer);
+            // The next step goes on from the stepped position.
+            QTest::keyClick(w->client(), Qt::Key_Left);
+            QCOMPARE(w->game().selSlot, slot - 1);
+        }
+    }
+
+    // --- Menus and the first deal -------------------------------------------
+
+    void menusDealLazily_data() {
+        QTest::addColumn<int>("which");  // 0 Game, 1 Layers
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Game by mouse") << 0 << false;
+        QTest::newRow("Layers by mouse") << 1 << false;
+        QTest::newRow("Game by Alt+G") << 0 << true;
+        QTest::newRow("Layers by Alt+L") << 1 << true;
+    }
+
+    void menusDealLazily() {
+        QFETCH(int, which);
+        QFETCH(bool, byKey);
+        auto w = Open();
+        QMenu* menu = which == 0 ? w->Mn_mnu() : w->Mn_lay();
+        // The board must be dealt by the time the menu is about to drop down.
+        bool sawBoardFirst = false;
+        connect(menu, &QMenu::aboutToShow, menu, [&] { sawBoardFirst = w->game().phase == Ready; });
+        if (byKey)
+            QTest::keyClick(w->client(), which == 0 ? Qt::Key_G : Qt::Key_L, Qt::AltModifier);
+        else
+            QTest::mouseClick(w->menuBar(), Qt::LeftButton, {},
+                              w->menuBar()->actionGeometry(menu->menuAction()).center());
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(sawBoardFirst);
+        QCOMPARE(w->game().phase, Ready);
+        QCOMPARE(w->game().inPlaceCount, kCells);
+        QCOMPARE(w->game().moveCount, 0);
+        menu->close();
+        QCoreApplication::processEvents();
+
+        // Opening it again later deals nothing.
+        DealUnsolved(*w, 6);
+        const std::int16_t inPlace = w->game().inPlaceCount;
+        w->Mn_mnu_Click();
+        w->Mn_lay_Click();
+        QCOMPARE(w->game().inPlaceCount, inPlace);
+    }
+
+    void aboutDealsNothing() {
+        auto w = Open();
+        w->Mn_ver()->trigger();
+        QCOMPARE(w->game().phase, NoBoard);
+        QVERIFY(frmAbout::Current());
+        frmAbout::Current()->close();
+        QCoreApplication::processEvents();
+    }
+
+    void shuffleFromTheTitle() {
+        auto w = Open();
+        w->Mn_sfl()->trigger();
+        QCOMPARE(w->game().phase, Ready);
+        QCOMPARE(w->game().shufflePending, kTrue);
+    }
+
+    // --- The stored board size ----------------------------------------------
+
+    void emptyStoreStaysEmpty() {
+        {
+            auto w = Open();
+            QCOMPARE(w->game().lastRow, 6);
+            QCOMPARE(w->game().phase, NoBoard);
+            QVERIFY(w->Mn_lvl(3)->isChecked());
+            // Choosing the checked item: still checked, nothing dealt or written.
+            w->Mn_lvl(3)->trigger();
+            QVERIFY(w->Mn_lvl(3)->isChecked());
+            QCOMPARE(w->game().phase, NoBoard);
+            w->Mn_sfl_Click();
+            w->close();
+        }
+        QVERIFY(!QFile::exists(ConfigFile()));
+        QVERIFY(!QDir(ConfigDir()).exists());
+    }
+
+    void chosenSizeIsStoredAndRestored() {
+        {
+            auto w = Open();
+            w->Mn_lvl(1)->trigger();
+            QCOMPARE(w->game().lastRow, 4);
+            QCOMPARE(w->game().phase, Ready);
+            QCOMPARE(w->game().inPlaceCount, kCells);
+            for (int i = 0; i < 4; ++i) QCOMPARE(w->Mn_lvl(i)->isChecked(), i == 1);
+            // On disk already, not only when the window goes.
+            QVERIFY(StoreContents().contains("Layers=4"));
+        }
+        auto w = Open();
+        QCOMPARE(w->game().lastRow, 4);
+        for (int i = 0; i < 4; ++i) QCOMPARE(w->Mn_lvl(i)->isChecked(), i == 1);
+        w->Mn_mnu_Click();
+        QCOMPARE(w->game().lastRow, 4);
+        QCOMPARE(w->game().phase, Ready);
+    }
+
+    void storedValues_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("lastRow");
+        QTest::newRow("3") << QByteArray("[Property]\nLayers=3\n") << 3;
+        QTest::newRow("6") << QByteArray("[Property]\nLayers=6\n") << 6;
+        QTest::newRow("empty") << QByteArray("[Property]\nLayers=\n") << 6;
+        QTest::newRow("2") << QByteArray("[Property]\nLayers=2\n") << 6;
+        QTest::newRow("7") << QByteArray("[Property]\nLayers=7\n") << 6;
+        QTest::newRow("-3") << QByteArray("[Property]\nLayers=-3\n") << 6;
+        QTest::newRow("03") << QByteArray("[Property]\nLayers=03\n") << 6;
+        QTest::newRow("+4") << QByteArray("[Property]\nLayers=+4\n") << 6;
+        QTest::newRow("4.0") << QByteArray("[Property]\nLayers=4.0\n") << 6;
+        QTest::newRow("blanks") << QByteArray("[Property]\nLayers=\" 4 \"\n") << 6;
+        QTest::newRow("text") << QByteArray("[Property]\nLayers=four\n") << 6;
+        QTest::newRow("huge number") << QByteArray("[Property]\nLayers=99999999999999999999999999\n") << 6;
+        QTest::newRow("huge text") << QByteArray("[Property]\nLayers=") + QByteArray(1 << 20, '4') + "\n" << 6;
+        QTest::newRow("a list") << QByteArray("[Property]\nLayers=4, 5\n") << 6;
+        QTest::newRow("a byte array") << QByteArray("[Property]\nLayers=@ByteArray(4)\n") << 6;
+        QTest::newRow("another section") << QByteArray("[General]\nLayers=4\n") << 6;
+        QTest::newRow("garbage") << QByteArray("\x01\xff[[[=\n\0\0", 10) << 6;
+    }
+
+    void storedValues() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, lastRow);
+        WriteStore(file);
+        {
+            auto w = Open();
+            QCOMPARE(w->game().lastRow, lastRow);
+            for (int i = 0; i < 4; ++i) QCOMPARE(w->Mn_lvl(i)->isChecked(), i == lastRow - 3);
+            w->Mn_mnu_Click();
+            QCOMPARE(w->game().lastRow, lastRow);
+            w->close();
+        }
+        QCOMPARE(StoreContents(), file);
+    }
+
+    void unusableStore() {
+        // A directory where the file would be: neither readable nor writable,
+        // whoever runs the test.
+        QDir().mkpath(ConfigFile());
+        auto w = Open();
+        QCOMPARE(w->game().lastRow, 6);
+        w->Mn_lvl(0)->trigger();
+        QCOMPARE(w->game().lastRow, 3);
+        QVERIFY(w->Mn_lvl(0)->isChecked());
+        QCOMPARE(w->game().phase, Ready);
+        QVERIFY(QFileInfo(ConfigFile()).isDir());
+        // Plays on with the size in memory.
+        w->Mn_sfl_Click();
+        QCOMPARE(w->game().lastRow, 3);
+    }
+
+    // --- Painting -----------------------------------------------------------
+
+    void paintShowsTheWindowSurface_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1") << qreal(1);
+        QTest::newRow("2") << qreal(2);
+        QTest::newRow("3") << qreal(3);
+    }
+
+    // Nearest neighbour at every ratio: each client pixel becomes a solid
+    // ratio x ratio block of exactly its colour.
+    void paintShowsTheWindowSurface() {
+        QFETCH(qreal, ratio);
+        auto w = Open();
+        DealUnsolved(*w, 6);
+        w->Form_MouseMove(0, 0, 90.f, 40.f);
+        const int n = int(ratio);
+        QImage shot(192 * n, 152 * n, QImage::Format_RGB32);
+        shot.setDevicePixelRatio(ratio);
+        shot.fill(Qt::magenta);
+        w->client()->render(&shot);
+        const Surface& s = w->pictures().window;
+        for (int y = 0; y < 152 * n; ++y)
+            for (int x = 0; x < 192 * n; ++x)
+                if (shot.pixel(x, y) != (0xFF000000u | s.at(x / n, y / n)))
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
+    }
+
+    // --- Shutdown -----------------------------------------------------------
+
+    void unloadEndsARunningTurn_data() {
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("Quit") << false;
+        QTest::newRow("close button") << true;
+    }
+
+    void unloadEndsARunningTurn() {
+        QFETCH(bool, closeButton);
+        auto w = Open();
+        DealUnsolved(*w, 6);
+        w->Form_MouseMove(0, 0, 90.f, 40.f);
+        QSignalSpy unloaded(w.get(), &frmMain::unloaded);
+        bool fired = false;
+        // Mid-turn, from inside the animation's event pump.
+        QTimer::singleShot(60, w.get(), [&] {
+            fired = true;
+            if (closeButton)
+                w->windowHandle()->close();
+            else
+                w->Mn_qit()->trigger();
+        });
+        w->Form_MouseDown(1, 0, 90.f, 40.f);
+        QVERIFY(fired);
+        QCOMPARE(unloaded.count(), 1);
+        // Abandoned, not finished: the angle never reached 0.
+        QVERIFY(w->game().turnAngle != 0.0f);
+        QVERIFY(!w->platform().ProcessEvents(w->platform().GetTickCount() + 1000));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    // The store must live in a scratch directory before Qt first looks for it.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    FrmMainTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "frmmain_test.moc"

@@ -1,0 +1,134 @@
+// The game window: menus, the board-size setting, start-up and shutdown, and
+// the pointer, button and key handlers.
+//
+// Handlers decide, the Game changes state, the drawing layer draws. Every
+// handler is public under the name the game's design gives it, so that tests
+// (and a monkey test) can drive the window exactly as the platform does and
+// check the result through game(), pictures() and the menu actions.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QRegion>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "game/game.h"
+#include "render/pictures.h"
+#include "render/render_host.h"
+#include "render/surface.h"
+#include "ui/qt_platform.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QPaintEvent;
+
+namespace vuvoza {
+
+class ClientArea;
+
+class frmMain final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // sheet: the 240 x 168 sprite sheet. Runs Form_Load: the title screen is
+    // ready and the stored board size read; nothing is dealt yet.
+    explicit frmMain(Surface sheet, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // --- Handlers ---------------------------------------------------------
+    void Form_Load();
+    // Presents the board picture and, while a group is selected, the group view.
+    void Form_Paint();
+    // Ends the game: running turns unwind and unloaded() is emitted. Cancel is
+    // never set.
+    void Form_Unload(Flag& Cancel);
+    // MX, MY: the pointer in client pixels. Button and Shift are not used.
+    void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float MX, float MY);
+    // Button: 1 left, 2 right, 4 middle.
+    void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float MX, float MY);
+    // The second press of a double click: one further turn.
+    void Form_DblClick();
+    // KeyCode: one of the codes of ui/keys.h; Shift is not used.
+    void Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift);
+    void Mn_mnu_Click();
+    void Mn_lay_Click();
+    void Mn_sfl_Click();
+    void Mn_qit_Click();
+    // Index 0..3: boards of 4 to 7 rows.
+    void Mn_lvl_Click(std::int16_t Index);
+    void Mn_ver_Click();
+
+    // --- For tests and the program's main ----------------------------------
+    Game& game() { return game_; }
+    Pictures& pictures() { return pictures_; }
+    QtPlatform& platform() { return platform_; }
+    // The 192 x 152 client area below the menu bar: pointer events, pointer
+    // shape and keyboard focus all belong to it.
+    QWidget* client() const;
+    QMenu* Mn_mnu() const { return mnMnu_; }
+    QAction* Mn_sfl() const { return mnSfl_; }
+    QAction* Mn_qit() const { return mnQit_; }
+    QMenu* Mn_lay() const { return mnLay_; }
+    QAction* Mn_lvl(int Index) const { return mnLvl_.at(static_cast<std::size_t>(Index)); }
+    QAction* Mn_ver() const { return mnVer_; }
+
+    // Places the window, frame included, in the middle of its screen.
+    void CentreOnScreen();
+    // Where the system pointer cannot be placed (Wayland), a pointer step goes
+    // to Form_MouseMove directly. Decided from the platform's name; settable
+    // so that both ways can be tested anywhere.
+    void SetPointerPlaceable(bool placeable) { pointerPlaceable_ = placeable; }
+
+signals:
+    // Form_Unload ran: the program should end now.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    friend class ClientArea;
+
+    void BuildMenus();
+    void CheckLayersItem();
+    void StepPointer(std::int16_t keyCode);
+    void OnWindowChange(const Rect& r);
+    void PaintClient(QPaintEvent* event);
+    void RecentreOnceFramed();
+
+    Game game_;
+    Pictures pictures_;
+    ClientArea* client_;
+    QtPlatform platform_;
+    RenderHost host_;
+
+    QMenu* mnMnu_ = nullptr;
+    QAction* mnSfl_ = nullptr;
+    QAction* mnQit_ = nullptr;
+    QMenu* mnLay_ = nullptr;
+    QActionGroup* mnLvlGroup_ = nullptr;
+    std::array<QAction*, 4> mnLvl_{};
+    QAction* mnVer_ = nullptr;
+
+    // The client area as last converted for the screen, and the parts of it
+    // that this window asked to repaint itself (anything else a paint event
+    // covers was asked for by the platform and runs Form_Paint first).
+    QImage frame_;
+    QRegion ownDirty_;
+    bool painting_ = false;
+    QRegion changedWhilePainting_;
+
+    bool pointerPlaceable_ = true;
+    // The pointer position a step sent to Form_MouseMove where the system
+    // pointer stays put; cleared by the next real movement.
+    std::optional<QPointF> steppedPointer_;
+    bool framed_ = false;
+    bool unloaded_ = false;
+};
+
+}  // namespace vuvoza

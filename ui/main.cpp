@@ -1,0 +1,57 @@
+// Starts the game: one window, no command line, no files but the settings.
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+
+#include "assets/assets.h"
+#include "ui/frmmain.h"
+#include "vuvoza_config.h"
+
+namespace {
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Qt would abort with a backtrace about the platform plugin instead.
+    if (!HasDisplay()) {
+        std::fputs("vuvoza: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+                   "Start it from a desktop session, or set DISPLAY (for example under Xvfb).\n",
+                   stderr);
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Vuvoza"));
+    QApplication::setApplicationName(QStringLiteral("Vuvoza"));
+    QApplication::setApplicationVersion(QStringLiteral(VUVOZA_VERSION));
+    // Wayland finds the window's icon through the desktop file of this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VUVOZA_APP_ID));
+    QApplication::setWindowIcon(vuvoza::WindowIcon());
+
+    QString error;
+    std::optional<vuvoza::Surface> sheet = vuvoza::LoadSpriteSheet(QStringLiteral(":/chara.gif"), &error);
+    if (!sheet) {
+        const QString message = QStringLiteral("The sprite sheet could not be loaded: %1").arg(error);
+        std::fprintf(stderr, "vuvoza: %s\n", qPrintable(message));
+        QMessageBox::critical(nullptr, QStringLiteral("Vuvoza"), message);
+        return 2;
+    }
+
+    vuvoza::frmMain window(std::move(*sheet));
+    // Quit and the close button end the program at once: the running turns
+    // have already been told to unwind, exit() ends every event loop on the
+    // way out, an open About dialog included.
+    QObject::connect(&window, &vuvoza::frmMain::unloaded, &app, [] { QCoreApplication::exit(0); });
+    window.show();
+    return QApplication::exec();
+}
