@@ -9,6 +9,8 @@ packages=(
     cmake ninja-build g++ clang pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgif-dev
+    # the About dialog sets one X11 window hint that Qt has no API for
+    libxcb1-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils
