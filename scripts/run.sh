@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+# QT_QPA_PLATFORM counts too, so that e.g. QT_QPA_PLATFORM=offscreen still runs.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
     echo "vuvoza: no display: neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
     echo "Run this from a desktop session (or set DISPLAY, for example under Xvfb)." >&2
     exit 1
