@@ -24,7 +24,8 @@ std::optional<std::int16_t> ParseLayers(const QVariant& value);
 std::optional<std::int16_t> ReadLayers();
 
 // Writes lastRow and flushes it to disk at once, so that a quit or a crash
-// right afterwards loses nothing. False when the store could not be written;
+// right afterwards loses nothing. False when the store reported a problem
+// (it could not be written, or it was garbled before and has been rewritten);
 // the caller plays on regardless.
 bool WriteLayers(std::int16_t lastRow);
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -622,6 +623,43 @@ private slots:
             for (int x = 0; x < 192 * n; ++x)
                 if (shot.pixel(x, y) != (0xFF000000u | s.at(x / n, y / n)))
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
+    }
+
+    void completionMessage() {
+        auto w = Open();
+        w->Mn_mnu_Click();
+        Game& g = w->game();
+        // The pointer selects nothing on a solved board: lift (0, 1) directly.
+        g.selSlot = 0;
+        g.selRow = 1;
+        const Point origin = GroupViewOrigin(0, 1, g.lastRow);
+        g.groupViewX = static_cast<std::int16_t>(origin.x);
+        g.groupViewY = static_cast<std::int16_t>(origin.y);
+        w->pictures().LiftGroup(g, kFalse);
+        w->Form_MouseDown(1, 0, 0.f, 0.f);
+        QCOMPARE(g.inPlaceCount, 22);
+
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                buttons = box->standardButtons();
+                box->accept();
+            }
+        });
+        poll.start(10);
+        w->Form_MouseDown(2, 0, 0.f, 0.f);  // back: solved
+        QCOMPARE(title, QStringLiteral("Vuvoza [完成]"));
+        QCOMPARE(text, QStringLiteral("完成しました"));
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(g.selSlot, -1);
+        QCOMPARE(w->client()->cursor().shape(), Qt::ArrowCursor);
     }
 
     // --- Shutdown -----------------------------------------------------------
