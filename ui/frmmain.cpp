@@ -58,14 +58,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override {
         owner_->steppedPointer_.reset();
         const QPointF p = e->position();
-        owner_->Form_MouseMove(ButtonsOf(e->buttons()), 0, static_cast<float>(p.x()), static_cast<float>(p.y()));
+        owner_->Form_MouseMove(ButtonsOf(e->buttons()), ShiftOf(e->modifiers()), static_cast<float>(p.x()),
+                               static_cast<float>(p.y()));
     }
 
     void mousePressEvent(QMouseEvent* e) override {
         const std::int16_t button = ButtonsOf(e->button());
         if (button == 0) return;  // side buttons and the like mean nothing here
         const QPointF p = e->position();
-        owner_->Form_MouseDown(button, 0, static_cast<float>(p.x()), static_cast<float>(p.y()));
+        owner_->Form_MouseDown(button, ShiftOf(e->modifiers()), static_cast<float>(p.x()), static_cast<float>(p.y()));
     }
 
     // Qt reports the second press of a double click only here. QWidget's own
@@ -77,13 +78,20 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override {
         std::int16_t code = KeyCodeOf(*e);
-        owner_->Form_KeyDown(code, 0);
+        owner_->Form_KeyDown(code, ShiftOf(e->modifiers()));
     }
 
 private:
     static std::int16_t ButtonsOf(Qt::MouseButtons b) {
         return static_cast<std::int16_t>((b.testFlag(Qt::LeftButton) ? 1 : 0) | (b.testFlag(Qt::RightButton) ? 2 : 0) |
                                          (b.testFlag(Qt::MiddleButton) ? 4 : 0));
+    }
+
+    // 1 Shift, 2 Ctrl, 4 Alt: passed on for completeness, the handlers ignore it.
+    static std::int16_t ShiftOf(Qt::KeyboardModifiers m) {
+        return static_cast<std::int16_t>((m.testFlag(Qt::ShiftModifier) ? 1 : 0) |
+                                         (m.testFlag(Qt::ControlModifier) ? 2 : 0) |
+                                         (m.testFlag(Qt::AltModifier) ? 4 : 0));
     }
 
     frmMain* owner_;

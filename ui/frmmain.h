@@ -45,7 +45,8 @@ public:
     // Ends the game: running turns unwind and unloaded() is emitted. Cancel is
     // never set.
     void Form_Unload(Flag& Cancel);
-    // MX, MY: the pointer in client pixels. Button and Shift are not used.
+    // MX, MY: the pointer in client pixels. Button (held buttons, 1 left, 2
+    // right, 4 middle) and Shift (1 Shift, 2 Ctrl, 4 Alt) are not used.
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float MX, float MY);
     // Button: 1 left, 2 right, 4 middle.
     void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float MX, float MY);
