@@ -327,12 +327,16 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
         int dx, dy;            // pointer step
         std::optional<bool> clockwise;  // a turn, if a group is selected
     };
+    // From (0, 1): turns on (0, 1), (1, 2), (2, 2), (2, 3) and (1, 2) again,
+    // with steps onto (1, 1) and (3, 3), which are no groups on 5 rows, where
+    // Delete and Page Down turn nothing.
     const Step steps[] = {
-        {"Delete", 0, 0, false},       {"Down", 0, 18, std::nullopt},  {"Next", 0, 0, true},
-        {"Right", 12, 0, std::nullopt}, {"shift+Delete", 0, 0, false}, {"Up", 0, -18, std::nullopt},
-        {"Delete", 0, 0, false},       {"Down", 0, 18, std::nullopt},  {"Down", 0, 18, std::nullopt},
-        {"Next", 0, 0, true},          {"Left", -12, 0, std::nullopt}, {"Left", -12, 0, std::nullopt},
-        {"Next", 0, 0, true},          {"space", 0, 0, std::nullopt},
+        {"Delete", 0, 0, false},        {"Down", 0, 18, std::nullopt},  {"Next", 0, 0, true},
+        {"Right", 12, 0, std::nullopt}, {"shift+Delete", 0, 0, false},  {"Up", 0, -18, std::nullopt},
+        {"Delete", 0, 0, false},        {"Down", 0, 18, std::nullopt},  {"Down", 0, 18, std::nullopt},
+        {"Next", 0, 0, true},           {"Left", -12, 0, std::nullopt}, {"Next", 0, 0, true},
+        {"Left", -12, 0, std::nullopt}, {"Right", 12, 0, std::nullopt}, {"Delete", 0, 0, false},
+        {"Up", 0, -18, std::nullopt},   {"Next", 0, 0, true},           {"space", 0, 0, std::nullopt},
     };
     for (const Step& s : steps) {
         Key(s.key);
@@ -355,7 +359,7 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
         ++moves;
     }
     expectNow("after a right click");
-    EXPECT_GE(moves, 6);
+    EXPECT_EQ(moves, 7);
     {
         const Surface c = Client();
         EXPECT_EQ(ReadCounter(c, *sheet_, 4), moves);
