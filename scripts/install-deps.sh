@@ -13,7 +13,7 @@ packages=(
     libxcb1-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils
+    xvfb xauth xdotool x11-utils libx11-dev
     desktop-file-utils appstream
     # a Japanese gothic face, so that the window's Japanese texts show as glyphs
     fonts-ipafont-gothic

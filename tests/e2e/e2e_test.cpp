@@ -15,6 +15,7 @@
 #include <QString>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -115,7 +116,8 @@ protected:
                                              {"HOME", home_.string()},
                                              {"XDG_CONFIG_HOME", (home_ / ".config").string()},
                                              {"XDG_RUNTIME_DIR", (home_ / "run").string()},
-                                             {"QT_QPA_PLATFORM", "xcb"}});
+                                             {"QT_QPA_PLATFORM", "xcb"},
+                                             {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" VUVOZA_LSAN_SUPPRESSIONS}});
         ASSERT_TRUE(game_.started());
         std::vector<Point> logo;
         ASSERT_TRUE(WaitFor(
@@ -258,6 +260,7 @@ TEST_F(E2E, TitleMenuDealAndAFourRowGameSolvedWithTheMouse) {
 
     const std::optional<std::vector<Move>> solution = Solve(board, 3, 16);
     ASSERT_TRUE(solution) << "no solution within 16 turns for\n" << Describe(board, 3);
+    std::printf("dealt:\n%ssolving in %zu turns\n", Describe(board, 3).c_str(), solution->size());
 
     int moves = 0;
     for (std::size_t k = 0; k < solution->size(); ++k) {
