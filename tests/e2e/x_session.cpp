@@ -151,7 +151,10 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
     close(fds[0]);
     serverPid_ = pid;
     if (number.empty() || number.find('\n') == std::string::npos) return;
-    name_ = ":" + number.substr(0, number.find('\n'));
+    // Built by one constructor: g++ 12 at -O2 warns wrongly (-Wrestrict, GCC
+    // bug 105329) about both ":" + number and assigning ":" to the member.
+    number.erase(number.find('\n'));
+    name_ = std::string(1, ':') + number;
     XSetErrorHandler(IgnoreXErrors);
     display_ = XOpenDisplay(name_.c_str());
 }
@@ -170,9 +173,20 @@ Surface XSession::Grab(int x, int y, int w, int h) const {
     XImage* img = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(w),
                             static_cast<unsigned>(h), AllPlanes, ZPixmap);
     if (!img) return out;
-    for (int yy = 0; yy < h; ++yy)
-        for (int xx = 0; xx < w; ++xx)
-            out.set(xx, yy, static_cast<Pixel>(XGetPixel(img, xx, yy)) & 0xFFFFFF);
+    // The usual 24-bit visual comes as 32-bit words 0x00RRGGBB already: copy
+    // the rows (XGetPixel per pixel would make a full-screen grab take 10 ms).
+    const bool direct = img->bits_per_pixel == 32 && img->byte_order == LSBFirst && img->red_mask == 0xFF0000 &&
+                        img->green_mask == 0xFF00 && img->blue_mask == 0xFF;
+    for (int yy = 0; yy < h; ++yy) {
+        Pixel* row = out.row(yy);
+        if (direct) {
+            std::memcpy(row, img->data + static_cast<std::ptrdiff_t>(yy) * img->bytes_per_line,
+                        static_cast<std::size_t>(w) * sizeof(Pixel));
+            for (int xx = 0; xx < w; ++xx) row[xx] &= 0xFFFFFF;
+        } else {
+            for (int xx = 0; xx < w; ++xx) row[xx] = static_cast<Pixel>(XGetPixel(img, xx, yy)) & 0xFFFFFF;
+        }
+    }
     XDestroyImage(img);
     return out;
 }

@@ -1,0 +1,95 @@
+// The turn animation's frame schedule, seen from outside the game's code.
+//
+//   frame_schedule [turns]      (default 40; needs DISPLAY or QT_QPA_PLATFORM)
+//
+// Runs the real game window in this process, deals a board, points at a group
+// and presses the left button `turns` times (QTest events), one after another
+// as each turn ends. Every picture that reaches the window surface passes its
+// change callback; the harness chains its own recorder in front of the
+// window's, so the game's code is untouched. An 80 x 84 change is one frame
+// of the group view. Per turn it reports the number of frames and how far
+// each frame lies from its slot: the first frame of a turn is drawn at the
+// turn's frame mark, frame k is due 30 k ms after it.
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "assets/assets.h"
+#include "render/pictures.h"
+#include "ui/frmmain.h"
+
+using namespace vuvoza;
+using Clock = std::chrono::steady_clock;
+
+int main(int argc, char** argv) {
+    const int turns = argc > 1 ? std::atoi(argv[1]) : 40;
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Vuvoza"));
+    QApplication::setApplicationName(QStringLiteral("Vuvoza"));
+    std::optional<Surface> sheet = LoadSpriteSheet();
+    if (!sheet) return 2;
+    frmMain w(std::move(*sheet));
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) return 2;
+
+    std::vector<Clock::time_point> frames;
+    auto chained = w.pictures().window.onChange;
+    w.pictures().window.onChange = [&](const Rect& r) {
+        if (r.w == kActionWidth && r.h == kActionHeight) frames.push_back(Clock::now());
+        if (chained) chained(r);
+    };
+
+    w.Mn_lvl(3)->trigger();  // 7 rows
+    w.Mn_sfl()->trigger();
+    QWidget* client = w.client();
+    const QPoint group(90, 40);  // group (0, 1) of the 7-row board
+    QTest::mouseMove(client, group);
+    QApplication::processEvents();
+
+    int minFrames = 1 << 30, maxFrames = 0;
+    double worst = 0, sum = 0, earliest = 0, latest = 0;
+    long counted = 0;
+    std::vector<double> devs;
+    for (int t = 0; t < turns; ++t) {
+        if (w.game().inPlaceCount == 28) w.Mn_sfl()->trigger();  // a lucky solve: deal again
+        QTest::mouseMove(client, QPoint(2, 2));
+        QTest::mouseMove(client, group);
+        QApplication::processEvents();
+        frames.clear();
+        // The press runs the whole turn: it returns once the animation is over.
+        QTest::mousePress(client, Qt::LeftButton, {}, group);
+        QTest::mouseRelease(client, Qt::LeftButton, {}, group);
+        // The lift's picture came before the clear: every 80 x 84 change since
+        // is a frame of the turn.
+        if (frames.empty()) continue;
+        const std::vector<Clock::time_point>& turn = frames;
+        const int n = static_cast<int>(turn.size());
+        minFrames = std::min(minFrames, n);
+        maxFrames = std::max(maxFrames, n);
+        for (int k = 0; k < n; ++k) {
+            const double dev =
+                std::chrono::duration<double, std::milli>(turn[static_cast<std::size_t>(k)] - turn[0]).count() - 30.0 * k;
+            worst = std::max(worst, std::fabs(dev));
+            earliest = std::min(earliest, dev);
+            latest = std::max(latest, dev);
+            sum += std::fabs(dev);
+            devs.push_back(std::fabs(dev));
+            ++counted;
+        }
+    }
+    std::sort(devs.begin(), devs.end());
+    std::printf("platform %s, %d turns\n", qPrintable(QGuiApplication::platformName()), turns);
+    std::printf("frames per turn: %d to %d (goal 13)\n", minFrames, maxFrames);
+    std::printf("deviation of a frame from its slot: mean %.2f ms, 99th percentile %.2f ms, worst %.2f ms "
+                "(goal <= 3 ms)\n",
+                counted ? sum / static_cast<double>(counted) : 0.0,
+                devs.empty() ? 0.0 : devs[devs.size() * 99 / 100], worst);
+    std::printf("earliest frame %.2f ms before its slot, latest %.2f ms after it\n", -earliest, latest);
+    w.pictures().window.onChange = chained;
+    return 0;
+}
