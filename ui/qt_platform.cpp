@@ -6,10 +6,19 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "game/host.h"
 
 namespace vuvoza {
+
+namespace {
+constexpr qint64 kNsPerMs = 1'000'000;
+// How much of a frame's wait is slept rather than spent in the event loop:
+// enough to cover the dispatcher's rounding and a late timer, short enough
+// that input waits at most this long.
+constexpr qint64 kFinalSleepNs = 2 * kNsPerMs;
+}  // namespace
 
 QtPlatform::QtPlatform(QWidget* client) : client_(client) {
     clock_.start();
@@ -42,14 +51,31 @@ bool QtPlatform::ProcessEvents(std::int32_t due) {
     if (closing_) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (closing_) return false;
-    const std::int32_t left = TickDiff(due, GetTickCount());
-    if (left > 0) {
+
+    // The moment the tick reaches `due`, to the nanosecond. A wait worked out
+    // from the truncated millisecond tick starts up to 1 ms late, and the
+    // event dispatcher rounds its poll timeout up by up to another: frames
+    // came 2-3 ms after their slots.
+    const qint64 nowNs = clock_.nsecsElapsed();
+    const auto nowTick = static_cast<std::int32_t>(static_cast<std::uint32_t>(nowNs / kNsPerMs));
+    const qint64 dueNs = nowNs + qint64{TickDiff(due, nowTick)} * kNsPerMs - nowNs % kNsPerMs;
+    if (dueNs <= nowNs) return true;
+
+    // Wait in the event loop until shortly before that moment, so input and
+    // paints are handled while the frame waits...
+    const qint64 loopMs = (dueNs - nowNs - kFinalSleepNs) / kNsPerMs;
+    if (loopMs > 0) {
         QEventLoop wait;
-        QTimer::singleShot(std::chrono::milliseconds(left), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+        QTimer::singleShot(std::chrono::milliseconds(loopMs), Qt::PreciseTimer, &wait, &QEventLoop::quit);
         waits_.push_back(&wait);
         wait.exec();
         waits_.erase(std::find(waits_.begin(), waits_.end(), &wait));
+        if (closing_) return false;
     }
+    // ...then sleep the last stretch precisely. A sleep, not a poll of the
+    // clock: the thread uses no CPU while it waits.
+    const qint64 leftNs = dueNs - clock_.nsecsElapsed();
+    if (leftNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(leftNs));
     return !closing_;
 }
 
