@@ -28,9 +28,10 @@ public:
     void SetDefaultPointer() override;
     void SetCrosshairPointer();
     void ShowCompletionMessage() override;
-    // Delivers pending events once, then waits in a local event loop until
-    // `due` by a precise timer, so a turn costs next to no CPU between its
-    // frames (polling processEvents() would keep a core busy the whole time).
+    // Delivers pending events once, then waits in a local event loop by a
+    // precise timer until just before `due` and sleeps the rest, so a turn
+    // costs next to no CPU between its frames (polling processEvents() would
+    // keep a core busy the whole time).
     bool ProcessEvents(std::int32_t due) override;
     // Milliseconds of a steady clock since this object was made, wrapping
     // through the 32-bit range; the core only ever compares two of them.
@@ -39,6 +40,8 @@ public:
 
     // A fresh seed from the wall clock, so that every run deals differently.
     void SeedFromClock();
+    // A fixed seed, so that a test run can repeat its deals.
+    void Seed(std::uint64_t seed) { random_.seed(seed); }
     // The program is ending: every wait in progress ends now and every later
     // ProcessEvents returns false at once, so running turns unwind.
     void Close();

@@ -10,9 +10,9 @@
 //
 // VUVOZA_MONKEY_SEED picks the run (the seed is printed at start, and again
 // on failure); VUVOZA_MONKEY_INPUTS how many inputs it makes. The sequence of
-// inputs follows from the seed; where they fall relative to the animation's
-// frames follows from the clock, as it does for a player, and so do the
-// game's own deals.
+// inputs and the game's deals follow from the seed; where the inputs fall
+// relative to the animation's frames follows from the clock, as it does for a
+// player.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -347,6 +347,7 @@ TEST(Monkey, RandomInputsKeepTheGameConsistent) {
     std::optional<Surface> sheet = LoadSpriteSheet();
     ASSERT_TRUE(sheet);
     auto window = std::make_unique<frmMain>(std::move(*sheet));
+    window->platform().Seed(seed);
     window->show();
     Monkey monkey(*window, seed, inputs);
     QObject::connect(window.get(), &frmMain::unloaded, qApp, [] { QCoreApplication::exit(0); });
