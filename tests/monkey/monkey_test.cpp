@@ -347,7 +347,7 @@ TEST(Monkey, RandomInputsKeepTheGameConsistent) {
     std::optional<Surface> sheet = LoadSpriteSheet();
     ASSERT_TRUE(sheet);
     auto window = std::make_unique<frmMain>(std::move(*sheet));
-    window->platform().Seed(seed);
+    window->platform().Seed(seed ^ 0x9E3779B97F4A7C15u);  // not the inputs' own stream
     window->show();
     Monkey monkey(*window, seed, inputs);
     QObject::connect(window.get(), &frmMain::unloaded, qApp, [] { QCoreApplication::exit(0); });
