@@ -31,9 +31,11 @@ BoardCells Apply(BoardCells b, const Move& m) {
 std::string Describe(const BoardCells& b, int lastRow) {
     std::string s;
     for (int r = 0; r <= lastRow; ++r) {
-        s += "row " + std::to_string(r) + ":";
-        for (int c = 0; c <= r; ++c) s += " " + std::to_string(b[r][c]);
-        s += "\n";
+        // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on
+        // "literal" + std::string at -O2.
+        s.append("row ").append(std::to_string(r)).append(":");
+        for (int c = 0; c <= r; ++c) s.append(" ").append(std::to_string(b[r][c]));
+        s.append("\n");
     }
     return s;
 }
