@@ -247,7 +247,11 @@ private:
     }
 
     QPoint pointer() const { return w_.client()->mapFromGlobal(QCursor::pos()); }
-    static std::string Str(QPoint p) { return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")"; }
+    static std::string Str(QPoint p) {
+        std::ostringstream s;  // not "(" + std::string: g++ 12 warns falsely (-Wrestrict) at -O2
+        s << '(' << p.x() << ", " << p.y() << ')';
+        return s.str();
+    }
 
     void Fail(const std::string& what) {
         if (!failure_.empty()) return;
