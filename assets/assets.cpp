@@ -118,7 +118,7 @@ std::optional<Surface> LoadSpriteSheet(const QString& path, QString* error) {
 QIcon WindowIcon() {
     EnsureResources();
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icon%1.png").arg(size), QSize(size, size));
     return icon;
 }

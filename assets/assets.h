@@ -1,6 +1,7 @@
 // The pictures built into the program: the sprite sheet, the window icon and
 // the About logo, embedded as Qt resources (":/chara.gif", ":/icon16.png" ...
-// ":/icon256.png", ":/logo.png").
+// ":/icon64.png", ":/logo.png"). The 128 and 256 pixel icons are only
+// installed for the desktop's icon theme.
 #pragma once
 
 #include <QIcon>
@@ -21,7 +22,10 @@ namespace vuvoza {
 std::optional<Surface> LoadSpriteSheet(const QString& path = QStringLiteral(":/chara.gif"),
                                        QString* error = nullptr);
 
-// The window icon in every size the program carries, 16 to 256 pixels.
+// The window icon at 16, 32, 48 and 64 pixels: the drawn 16 and 32 and their
+// whole-factor enlargements, enough for a task bar at twice the scale.
+// Larger ones stay out: X11 sends every size in the window's icon property,
+// and 128 and 256 alone cost the game almost 1 MB of memory at start-up.
 QIcon WindowIcon();
 
 // The maker's 32 x 32 logo with its see-through background.

@@ -135,9 +135,9 @@ TEST_P(BadSheetTest, IsRefusedWithAMessageNamingTheFault) {
 INSTANTIATE_TEST_SUITE_P(Sheets, BadSheetTest, ::testing::ValuesIn(kBadSheets),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(Icons, WindowIconCarriesEverySizeAndTheLogoIsSeeThrough) {
+TEST(Icons, WindowIconCarriesItsSizesAndTheLogoIsSeeThrough) {
     const QIcon icon = WindowIcon();
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 32, 48, 64}) {
         const QImage img = icon.pixmap(QSize(size, size)).toImage();
         EXPECT_EQ(img.size(), QSize(size, size)) << size;
         // The tile is red at its centre and see-through in its corners.
