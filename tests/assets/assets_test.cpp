@@ -65,6 +65,8 @@ struct BadSheet {
     const char* name;
     std::function<void(const QString& path)> write;
     const char* expected;  // a piece of the message
+    // Keeps CTest's listing readable: gtest would print the raw bytes.
+    friend void PrintTo(const BadSheet& b, std::ostream* os) { *os << b.name; }
 };
 
 std::vector<Pixel> WithColour(int index, Pixel p) {

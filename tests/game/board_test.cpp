@@ -98,6 +98,7 @@ TEST(Validity, NamedCases) {
 struct LoadCase {
     int slot, row;
     std::array<TileNumber, 6> ring;
+    friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << "(" << c.slot << ", " << c.row << ")"; }
 };
 
 class SolvedLoad : public ::testing::TestWithParam<LoadCase> {};

@@ -141,6 +141,7 @@ TEST_F(PicturesTest, PaintBeforeTheFirstDealShowsOnlyTheTitle) {
 
 struct Span {
     int lastRow, x0, x1, y0, y1, counterY;
+    friend void PrintTo(const Span& s, std::ostream* os) { *os << "lastRow " << s.lastRow; }
 };
 class BoardSpan : public PicturesTest, public ::testing::WithParamInterface<Span> {};
 
@@ -199,6 +200,7 @@ TEST_F(PicturesTest, NewBoardReachesTheWindowInOneCopy) {
 struct CounterCase {
     int moveCount, lastRow;
     const char* digits;
+    friend void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.moveCount << " on lastRow " << c.lastRow; }
 };
 class Counter : public PicturesTest, public ::testing::WithParamInterface<CounterCase> {};
 
@@ -283,6 +285,9 @@ INSTANTIATE_TEST_SUITE_P(SevenRows, EveryGroup, ::testing::Range(1, kGroups + 1)
 struct ViewCase {
     int slot, row;
     float angle;
+    friend void PrintTo(const ViewCase& c, std::ostream* os) {
+        *os << "(" << c.slot << ", " << c.row << ") at " << c.angle;
+    }
 };
 class GroupView : public PicturesTest, public ::testing::WithParamInterface<ViewCase> {};
 

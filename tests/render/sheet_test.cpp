@@ -119,6 +119,8 @@ struct FrameCase {
     const char* name;
     sh::Region region;
     std::array<std::array<int, 2>, 6> hexes;
+    // Keeps CTest's listing readable: gtest would print the raw bytes.
+    friend void PrintTo(const FrameCase& f, std::ostream* os) { *os << f.name; }
 };
 
 class FrameTest : public CommittedSheet, public ::testing::WithParamInterface<FrameCase> {};

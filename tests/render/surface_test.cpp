@@ -53,6 +53,7 @@ TEST(BitBlt, FourOperationsCombineBitsAndLeaveThePadByteClear) {
 struct ClipCase {
     const char* name;
     int x, y, w, h, sx, sy;
+    friend void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClipTest : public ::testing::TestWithParam<ClipCase> {};
