@@ -72,7 +72,8 @@ QLabel* MakePicture(QWidget* parent, const char* name, QPoint topLeft) {
 
 // One stroke of the etched separator: a strip filled with a palette colour, so
 // it follows the desktop's 3D colours the way a drawn line would.
-QWidget* MakeStroke(QWidget* parent, const char* name, const QRect& place, QPalette::ColorRole role) {
+QWidget* MakeStroke(QWidget* parent, const char* name, const QRect& place,
+                    QPalette::ColorRole role) {
     auto* stroke = new QWidget(parent);
     stroke->setObjectName(QLatin1StringView(name));
     stroke->setGeometry(place);
@@ -106,15 +107,17 @@ frmAbout::frmAbout() {
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(GothicFont(9));
 
-    lblVersion = MakeLabel(this, "lblVersion", {8, 4, 187, 15}, u"Vuvoza "_s + QLatin1StringView(VUVOZA_VERSION));
+    lblVersion = MakeLabel(this, "lblVersion", {8, 4, 187, 15},
+                           u"Vuvoza "_s + QLatin1StringView(VUVOZA_VERSION));
     picIcon = MakePicture(this, "picIcon", {8, 24});
 
     lblTitle = MakeLabel(this, "lblTitle", {48, 24, 227, 32}, u"Vuvoza"_s);
     lblTitle->setFont(GothicFont(24));
 
-    lblDescription = MakeLabel(this, "lblDescription", {48, 56, 235, 14},
-                               QLatin1StringView(VUVOZA_RELEASE_DATE) + u"  プログラム: Vuvoza 開発チーム"_s,
-                               Qt::AlignRight);
+    lblDescription =
+        MakeLabel(this, "lblDescription", {48, 56, 235, 14},
+                  QLatin1StringView(VUVOZA_RELEASE_DATE) + u"  プログラム: Vuvoza 開発チーム"_s,
+                  Qt::AlignRight);
 
     // Dark above light reads as a groove cut into the dialog.
     Line1_1 = MakeStroke(this, "Line1_1", {4, 75, 280, 1}, QPalette::Shadow);
@@ -141,8 +144,8 @@ frmAbout::frmAbout() {
 
     lblHPCaption = MakeLabel(this, "lblHPCaption", {8, 120, 185, 13}, u"ホームページ:"_s);
 
-    lblHPURL = MakeLabel(this, "lblHPURL", {56, kUrlTop, 221, 12}, QLatin1StringView(VUVOZA_HOMEPAGE),
-                         Qt::AlignRight);
+    lblHPURL = MakeLabel(this, "lblHPURL", {56, kUrlTop, 221, 12},
+                         QLatin1StringView(VUVOZA_HOMEPAGE), Qt::AlignRight);
     QFont link = GothicFont(9);
     link.setUnderline(true);
     lblHPURL->setFont(link);
@@ -248,7 +251,8 @@ void frmAbout::SkipTaskbar() {
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) {
         return;
     }
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1,
+                        &skip);
     xcb_flush(connection);
 }
 
@@ -256,7 +260,8 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblHPURL && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         // A click is a left press released over the label.
-        if (mouse->button() == Qt::LeftButton && lblHPURL->rect().contains(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::LeftButton &&
+            lblHPURL->rect().contains(mouse->position().toPoint())) {
             lblHPURL_Click();
             return true;
         }

@@ -13,7 +13,9 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires. The resources are
 // linked in as an object library already; naming the initialiser here as well
 // keeps them registered even if a future link step drops unreferenced objects.
-static void InitAssetResources() { Q_INIT_RESOURCE(vuvoza_assets); }
+static void InitAssetResources() {
+    Q_INIT_RESOURCE(vuvoza_assets);
+}
 
 namespace vuvoza {
 
@@ -24,7 +26,9 @@ void EnsureResources() {
     (void)done;
 }
 
-QString Hex(Pixel p) { return QStringLiteral("#%1").arg(p, 6, 16, QLatin1Char('0')); }
+QString Hex(Pixel p) {
+    return QStringLiteral("#%1").arg(p, 6, 16, QLatin1Char('0'));
+}
 
 }  // namespace
 
@@ -47,7 +51,8 @@ std::optional<Surface> LoadSpriteSheet(const QString& path, QString* error) {
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The sprite sheet %1 could not be read: %2.").arg(path, file.errorString()));
+        return fail(QStringLiteral("The sprite sheet %1 could not be read: %2.")
+                        .arg(path, file.errorString()));
     QByteArray data = file.readAll();
     QBuffer buffer(&data);
     QImageReader reader(&buffer);
@@ -79,7 +84,8 @@ std::optional<Surface> LoadSpriteSheet(const QString& path, QString* error) {
                         .arg(colours)
                         .arg(sheet::kColours));
     if (data.size() < 13 + 3 * colours)
-        return fail(QStringLiteral("The sprite sheet %1 is cut short in its colour table.").arg(path));
+        return fail(
+            QStringLiteral("The sprite sheet %1 is cut short in its colour table.").arg(path));
     for (int i = 0; i < sheet::kColours; ++i) {
         const Pixel want = sheet::kPalette[static_cast<std::size_t>(i)];
         const Pixel got = Rgb(byte(13 + 3 * i), byte(14 + 3 * i), byte(15 + 3 * i));
@@ -100,11 +106,13 @@ std::optional<Surface> LoadSpriteSheet(const QString& path, QString* error) {
         Pixel* out = surface.row(y);
         for (int x = 0; x < sheet::kWidth; ++x) {
             const Pixel p = line[x] & 0xFFFFFFu;
-            const bool known = qAlpha(line[x]) == 255 &&
-                               (p == lastGood || std::find(sheet::kPalette.begin(), sheet::kPalette.end(),
-                                                           p) != sheet::kPalette.end());
+            const bool known =
+                qAlpha(line[x]) == 255 &&
+                (p == lastGood || std::find(sheet::kPalette.begin(), sheet::kPalette.end(), p) !=
+                                      sheet::kPalette.end());
             if (!known)
-                return fail(QStringLiteral("The sprite sheet %1 has a pixel at %2, %3 outside its %4 colours.")
+                return fail(QStringLiteral(
+                                "The sprite sheet %1 has a pixel at %2, %3 outside its %4 colours.")
                                 .arg(path)
                                 .arg(x)
                                 .arg(y)

@@ -17,8 +17,9 @@ namespace vuvoza {
 // Decodes the sprite sheet into a 240 x 168 surface of 0x00RRGGBB pixels.
 // The picture must decode, be exactly 240 x 168, be a GIF whose global
 // colour table is exactly the sheet's 32 colours in order, and use no other
-// colour; anything else would draw a garbled board, so it is refused: the result is empty and *error (when given) names the problem
-// in a sentence fit to show the player. Needs a QGuiApplication.
+// colour; anything else would draw a garbled board, so it is refused: the result is empty and
+// *error (when given) names the problem in a sentence fit to show the player. Needs a
+// QGuiApplication.
 std::optional<Surface> LoadSpriteSheet(const QString& path = QStringLiteral(":/chara.gif"),
                                        QString* error = nullptr);
 

@@ -57,7 +57,8 @@ BENCHMARK(BM_PlaceTile_BitBlt);
 
 void DrawTileWith(QPainter& p) {
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    p.drawImage(QPoint(kTileX, kTileY), SheetImage(), QRect(sheet::kMask.x, sheet::kMask.y, 24, 24));
+    p.drawImage(QPoint(kTileX, kTileY), SheetImage(),
+                QRect(sheet::kMask.x, sheet::kMask.y, 24, 24));
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.drawImage(QPoint(kTileX, kTileY), SheetImage(), QRect(kTile.x, kTile.y, 24, 24));
 }

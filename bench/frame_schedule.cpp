@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
         minFrames = std::min(minFrames, n);
         maxFrames = std::max(maxFrames, n);
         for (int k = 0; k < n; ++k) {
-            const double dev =
-                std::chrono::duration<double, std::milli>(turn[static_cast<std::size_t>(k)] - turn[0]).count() - 30.0 * k;
+            const double dev = std::chrono::duration<double, std::milli>(
+                                   turn[static_cast<std::size_t>(k)] - turn[0])
+                                   .count() -
+                               30.0 * k;
             worst = std::max(worst, std::fabs(dev));
             earliest = std::min(earliest, dev);
             latest = std::max(latest, dev);
@@ -85,11 +87,13 @@ int main(int argc, char** argv) {
     std::sort(devs.begin(), devs.end());
     std::printf("platform %s, %d turns\n", qPrintable(QGuiApplication::platformName()), turns);
     std::printf("frames per turn: %d to %d (goal 13)\n", minFrames, maxFrames);
-    std::printf("deviation of a frame from its slot: mean %.2f ms, 99th percentile %.2f ms, worst %.2f ms "
-                "(goal <= 3 ms)\n",
-                counted ? sum / static_cast<double>(counted) : 0.0,
-                devs.empty() ? 0.0 : devs[devs.size() * 99 / 100], worst);
-    std::printf("earliest frame %.2f ms before its slot, latest %.2f ms after it\n", -earliest, latest);
+    std::printf(
+        "deviation of a frame from its slot: mean %.2f ms, 99th percentile %.2f ms, worst %.2f ms "
+        "(goal <= 3 ms)\n",
+        counted ? sum / static_cast<double>(counted) : 0.0,
+        devs.empty() ? 0.0 : devs[devs.size() * 99 / 100], worst);
+    std::printf("earliest frame %.2f ms before its slot, latest %.2f ms after it\n", -earliest,
+                latest);
     w.pictures().window.onChange = chained;
     return 0;
 }

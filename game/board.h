@@ -17,9 +17,9 @@ using Flag = std::int16_t;
 inline constexpr Flag kFalse = 0;
 inline constexpr Flag kTrue = -1;
 
-inline constexpr int kRows = 7;       // the model is always the full 7-row triangle
-inline constexpr int kCells = 28;     // cells with column <= row
-inline constexpr int kGroups = 21;    // turn groups of the 7-row board
+inline constexpr int kRows = 7;     // the model is always the full 7-row triangle
+inline constexpr int kCells = 28;   // cells with column <= row
+inline constexpr int kGroups = 21;  // turn groups of the 7-row board
 inline constexpr int kMinLastRow = 3;
 inline constexpr int kMaxLastRow = 6;
 
@@ -35,7 +35,9 @@ struct GroupAddress {
     friend constexpr bool operator==(GroupAddress, GroupAddress) = default;
 };
 
-constexpr TileNumber HomeNumber(int row, int col) { return static_cast<TileNumber>(7 * row + col); }
+constexpr TileNumber HomeNumber(int row, int col) {
+    return static_cast<TileNumber>(7 * row + col);
+}
 
 // Ring order in its stored form: for ring index i of a group with parity
 // p = slot mod 2, digit i + 6p of each string. Column (slot + d1 - 1) / 2,
@@ -50,7 +52,8 @@ constexpr Cell RingCell(int slot, int row, int i) {
     const int at = i + 6 * (slot % 2);
     const int d1 = kRingColumnDigits[at] - '0';
     const int d2 = kRingRowDigits[at] - '0';
-    return Cell{static_cast<std::int16_t>(row + d2 - 1), static_cast<std::int16_t>((slot + d1 - 1) / 2)};
+    return Cell{static_cast<std::int16_t>(row + d2 - 1),
+                static_cast<std::int16_t>((slot + d1 - 1) / 2)};
 }
 
 // Every group of the 7-row board in dealing order: the first GroupCount(lastRow)
@@ -77,7 +80,8 @@ constexpr bool IsValidGroup(int slot, int row, int lastRow) {
 
 static_assert(sizeof(kRingColumnDigits) == 13 && sizeof(kRingRowDigits) == 13);
 static_assert(sizeof(kShuffleSlotDigits) == 22 && sizeof(kShuffleRowDigits) == 22);
-static_assert(GroupCount(3) == 3 && GroupCount(4) == 7 && GroupCount(5) == 13 && GroupCount(6) == 21);
+static_assert(GroupCount(3) == 3 && GroupCount(4) == 7 && GroupCount(5) == 13 &&
+              GroupCount(6) == 21);
 // Ring order spot checks against the triangles: upright (0, 1) starts at the
 // middle of its bottom edge, inverted (1, 2) at its bottom corner.
 static_assert(RingCell(0, 1, 0) == Cell{2, 1} && RingCell(0, 1, 3) == Cell{0, 0});

@@ -14,7 +14,7 @@
 namespace vuvoza {
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // present true: redraw the digits in the board picture and show the counter
@@ -61,11 +61,13 @@ static_assert(UnitInterval(~std::uint64_t{0}) < 1.0);
 // Signed milliseconds from `from` to `to`, correct across a wrap of the 32-bit
 // tick counter (computed in unsigned arithmetic, so no signed overflow).
 constexpr std::int32_t TickDiff(std::int32_t to, std::int32_t from) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(to) - static_cast<std::uint32_t>(from));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(to) -
+                                     static_cast<std::uint32_t>(from));
 }
 
 constexpr std::int32_t TickAdd(std::int32_t tick, std::int32_t ms) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(tick) + static_cast<std::uint32_t>(ms));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(tick) +
+                                     static_cast<std::uint32_t>(ms));
 }
 
 }  // namespace vuvoza

@@ -25,13 +25,19 @@ struct Point {
 
 // Top-left corner of the 24 x 24 square of cell (row, col), in picBack and on
 // the window alike.
-constexpr int CellX(int col, int row) { return 24 * col - 12 * row + 84; }
-constexpr int CellY(int row, int lastRow) { return 18 * row - 9 * lastRow + 66; }
+constexpr int CellX(int col, int row) {
+    return 24 * col - 12 * row + 84;
+}
+constexpr int CellY(int row, int lastRow) {
+    return 18 * row - 9 * lastRow + 66;
+}
 
 // The counter box (48 x 16) sits level with the first tile, right of the board.
 inline constexpr int kCounterX = 136;
 inline constexpr int kCounterWidth = 48, kCounterHeight = 16;
-constexpr int CounterY(int lastRow) { return 66 - 9 * lastRow; }
+constexpr int CounterY(int lastRow) {
+    return 66 - 9 * lastRow;
+}
 
 // Where the pointer mapping puts the 80 x 84 group view rectangle of group
 // (slot, row); the window stores it in groupViewX/Y before a lift.
@@ -52,7 +58,7 @@ Point TilePosition(int i, float turnAngle, int selSlot);
 std::array<Cell, 6> LiftWalk(int slot, int row);
 
 class Pictures {
-public:
+  public:
     // sheet: the 240 x 168 sprite sheet. background: the system's workspace
     // colour, which the hidden pictures and the window start filled with.
     Pictures(Surface sheet, Pixel background);
@@ -95,7 +101,7 @@ public:
     // XOR the tile alone: right only over a black hexagon.
     void FillHole(Surface& dst, int x, int y, TileNumber v) const;
 
-private:
+  private:
     void Copy(Surface& dst, int x, int y, const sheet::Region& r, RasterOp op) const;
 
     Pixel background_;

@@ -19,12 +19,16 @@ struct Region {
     int x, y, w, h;
 };
 
-constexpr Region TileRegion(TileNumber v) { return {kTile * (v % 7), kTile * (v / 7), kTile, kTile}; }
+constexpr Region TileRegion(TileNumber v) {
+    return {kTile * (v % 7), kTile * (v / 7), kTile, kTile};
+}
 inline constexpr Region kMask{144, 120, 24, 24};
 inline constexpr Region kUprightFrame{168, 48, 72, 60};
 inline constexpr Region kInvertedFrame{168, 108, 72, 60};
 inline constexpr Region kCounterLeft{24, 0, 4, 16};
-constexpr Region DigitRegion(int d) { return {28 + 10 * d, 0, 10, 16}; }
+constexpr Region DigitRegion(int d) {
+    return {28 + 10 * d, 0, 10, 16};
+}
 inline constexpr Region kCounterRight{128, 0, 4, 16};
 inline constexpr Region kTitleLogo{48, 16, 112, 32};
 inline constexpr Region kCreditFirst{72, 56, 96, 16};
@@ -34,6 +38,8 @@ inline constexpr Region kDigitStrip{24, 0, 108, 16};
 
 // The 32-colour table in the order the GIF stores it.
 inline constexpr int kColours = 32;
+// Four shades a row, as the table is read.
+// clang-format off
 inline constexpr std::array<Pixel, kColours> kPalette = {
     Rgb(0, 0, 0),
     Rgb(128, 0, 0), Rgb(192, 0, 0), Rgb(240, 32, 32), Rgb(240, 96, 96),         // row 0 red
@@ -45,11 +51,14 @@ inline constexpr std::array<Pixel, kColours> kPalette = {
     Rgb(64, 0, 96), Rgb(128, 16, 192), Rgb(160, 80, 240), Rgb(192, 128, 240),   // row 6 purple
     Rgb(127, 127, 127), Rgb(191, 191, 191), Rgb(255, 255, 255),
 };
+// clang-format on
 inline constexpr int kGrey = 29;
 inline constexpr int kLightGrey = 30;
 inline constexpr int kWhiteIndex = 31;
 // Palette index of shade s (0 dark, 1 mid, 2 bright, 3 light) of board row r.
-constexpr int ShadeIndex(int row, int shade) { return 1 + 4 * row + shade; }
+constexpr int ShadeIndex(int row, int shade) {
+    return 1 + 4 * row + shade;
+}
 
 // The pointy-top hexagon shared by tiles, mask and frames: the first and last
 // covered column of row y (0..23), inclusive.

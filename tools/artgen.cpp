@@ -49,18 +49,20 @@ bool WriteGif(const QString& path, const std::vector<std::uint8_t>& pixels) {
     std::vector<GifPixelType> line(sheet::kWidth);
     for (int y = 0; ok && y < sheet::kHeight; ++y) {
         for (int x = 0; x < sheet::kWidth; ++x)
-            line[static_cast<std::size_t>(x)] = pixels[static_cast<std::size_t>(y * sheet::kWidth + x)];
+            line[static_cast<std::size_t>(x)] =
+                pixels[static_cast<std::size_t>(y * sheet::kWidth + x)];
         ok = EGifPutLine(gif, line.data(), sheet::kWidth) == GIF_OK;
     }
-    if (!ok) std::fprintf(stderr, "cannot write %s: %s\n", name.constData(), GifErrorString(gif->Error));
+    if (!ok)
+        std::fprintf(stderr, "cannot write %s: %s\n", name.constData(), GifErrorString(gif->Error));
     GifFreeMapObject(map);
     if (EGifCloseFile(gif, &error) != GIF_OK) {
         std::fprintf(stderr, "cannot finish %s: %s\n", name.constData(), GifErrorString(error));
         ok = false;
     }
     // giflib creates the file private to its owner; it is a committed asset.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                    QFile::ReadOther);
+    QFile::setPermissions(
+        path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return ok;
 }
 
@@ -126,12 +128,13 @@ int main(int argc, char** argv) {
         const IndexedImage& base;
         int factor;
     };
-    const Output icons[] = {{"icon16.png", icon16, 1}, {"icon32.png", icon32, 1},
-                            {"icon48.png", icon16, 3}, {"icon64.png", icon32, 2},
+    const Output icons[] = {{"icon16.png", icon16, 1},  {"icon32.png", icon32, 1},
+                            {"icon48.png", icon16, 3},  {"icon64.png", icon32, 2},
                             {"icon128.png", icon32, 4}, {"icon256.png", icon32, 8}};
     for (const Output& o : icons)
         ok = WritePng(out.filePath(QString::fromLatin1(o.name)),
-                      ToQImage(vuvoza::artwork::ScaleUp(o.base, o.factor))) && ok;
+                      ToQImage(vuvoza::artwork::ScaleUp(o.base, o.factor))) &&
+             ok;
     const IndexedImage logo = vuvoza::artwork::DrawLogo();
     ok = WritePng(out.filePath(QStringLiteral("logo.png")), ToQImage(logo)) && ok;
 
@@ -139,13 +142,17 @@ int main(int argc, char** argv) {
         const QDir preview(previewDir);
         QDir().mkpath(previewDir);
         ok = WritePng(preview.filePath(QStringLiteral("chara-x4.png")),
-                      ToQImage(vuvoza::artwork::ScaleUp(SheetImage(sheetPixels), 4))) && ok;
+                      ToQImage(vuvoza::artwork::ScaleUp(SheetImage(sheetPixels), 4))) &&
+             ok;
         ok = WritePng(preview.filePath(QStringLiteral("icon16-x8.png")),
-                      ToQImage(vuvoza::artwork::ScaleUp(icon16, 8))) && ok;
+                      ToQImage(vuvoza::artwork::ScaleUp(icon16, 8))) &&
+             ok;
         ok = WritePng(preview.filePath(QStringLiteral("icon32-x8.png")),
-                      ToQImage(vuvoza::artwork::ScaleUp(icon32, 8))) && ok;
+                      ToQImage(vuvoza::artwork::ScaleUp(icon32, 8))) &&
+             ok;
         ok = WritePng(preview.filePath(QStringLiteral("logo-x8.png")),
-                      ToQImage(vuvoza::artwork::ScaleUp(logo, 8))) && ok;
+                      ToQImage(vuvoza::artwork::ScaleUp(logo, 8))) &&
+             ok;
     }
     return ok ? 0 : 1;
 }

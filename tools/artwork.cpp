@@ -17,7 +17,7 @@ namespace {
 using Index = std::uint8_t;
 
 class Canvas {
-public:
+  public:
     Canvas(int w, int h, Index fill = 0)
         : w_(w), h_(h), px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
     int width() const { return w_; }
@@ -37,9 +37,10 @@ public:
     }
     std::vector<Index> take() { return std::move(px_); }
 
-private:
+  private:
     std::size_t offset(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x);
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+               static_cast<std::size_t>(x);
     }
     int w_, h_;
     std::vector<Index> px_;
@@ -122,8 +123,10 @@ void PaintRaisedHex(Canvas& c, int x0, int y0, int size, const Shades& s, int be
             const bool upper = y < slopeRows, lower = y >= size - slopeRows, left = x < size / 2;
             const bool lit = upper || (!lower && left);
             Index v = s.mid;
-            if (d == 0) v = lit ? s.light : s.dark;
-            else if (d < bevel) v = lit ? s.bright : (lower ? s.dark : s.mid);
+            if (d == 0)
+                v = lit ? s.light : s.dark;
+            else if (d < bevel)
+                v = lit ? s.bright : (lower ? s.dark : s.mid);
             c.set(x0 + x, y0 + y, v);
         }
 }
@@ -189,8 +192,10 @@ void StampSoft(Canvas& c, int x0, int y0, const InkMask& m) {
                 continue;
             }
             const int n = m.at(x - 1, y) + m.at(x + 1, y) + m.at(x, y - 1) + m.at(x, y + 1);
-            if (n >= 2) c.set(x0 + x, y0 + y, sheet::kLightGrey);
-            else if (n == 1) c.set(x0 + x, y0 + y, sheet::kGrey);
+            if (n >= 2)
+                c.set(x0 + x, y0 + y, sheet::kLightGrey);
+            else if (n == 1)
+                c.set(x0 + x, y0 + y, sheet::kGrey);
         }
 }
 
@@ -229,8 +234,10 @@ void RaisedBorder(Canvas& c, int x0, int y0, int w, int h, const Shades& s, int 
 // ---- The sheet's regions --------------------------------------------------
 
 constexpr Shades RowShades(int row) {
-    return {static_cast<Index>(sheet::ShadeIndex(row, 0)), static_cast<Index>(sheet::ShadeIndex(row, 1)),
-            static_cast<Index>(sheet::ShadeIndex(row, 2)), static_cast<Index>(sheet::ShadeIndex(row, 3))};
+    return {static_cast<Index>(sheet::ShadeIndex(row, 0)),
+            static_cast<Index>(sheet::ShadeIndex(row, 1)),
+            static_cast<Index>(sheet::ShadeIndex(row, 2)),
+            static_cast<Index>(sheet::ShadeIndex(row, 3))};
 }
 
 // The dark panel of a tile, its corners rounded off into the body. Rows 6..17
@@ -264,8 +271,10 @@ void DrawMask(Canvas& c) {
 }
 
 using HexCorners = std::array<std::array<int, 2>, 6>;
-inline constexpr HexCorners kUprightHexes{{{24, 0}, {12, 18}, {36, 18}, {0, 36}, {24, 36}, {48, 36}}};
-inline constexpr HexCorners kInvertedHexes{{{0, 0}, {24, 0}, {48, 0}, {12, 18}, {36, 18}, {24, 36}}};
+inline constexpr HexCorners kUprightHexes{
+    {{24, 0}, {12, 18}, {36, 18}, {0, 36}, {24, 36}, {48, 36}}};
+inline constexpr HexCorners kInvertedHexes{
+    {{0, 0}, {24, 0}, {48, 0}, {12, 18}, {36, 18}, {24, 36}}};
 
 // The outline of a turn group: each hexagon's outermost pixels (two at each
 // end of a sloped row, one at each end of an upright one) wherever they touch,
@@ -325,8 +334,10 @@ void DrawTitle(Canvas& c) {
                 continue;
             }
             Index v = red.bright;
-            if (!m.at(x, y - 1) || !m.at(x - 1, y)) v = red.light;
-            else if (!m.at(x, y + 1) || !m.at(x + 1, y)) v = red.mid;
+            if (!m.at(x, y - 1) || !m.at(x - 1, y))
+                v = red.light;
+            else if (!m.at(x, y + 1) || !m.at(x + 1, y))
+                v = red.mid;
             c.set(x0 + x, y0 + y, v);
         }
 }
@@ -379,7 +390,8 @@ std::vector<std::uint8_t> DrawSheet() {
 IndexedImage DrawIcon(int size) {
     // 0 see-through, 1 black, 2..5 the red shades of the board's top row.
     std::vector<Pixel> palette{kBlack, kBlack};
-    for (int s = 0; s < 4; ++s) palette.push_back(sheet::kPalette[static_cast<std::size_t>(sheet::ShadeIndex(0, s))]);
+    for (int s = 0; s < 4; ++s)
+        palette.push_back(sheet::kPalette[static_cast<std::size_t>(sheet::ShadeIndex(0, s))]);
     const Shades red{2, 3, 4, 5};
     Canvas c(size, size);
     PaintRaisedHex(c, 0, 0, size, red, size >= 24 ? 2 : 1);
@@ -425,7 +437,8 @@ IndexedImage ScaleUp(const IndexedImage& image, int factor) {
     out.index.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
-            out.index[static_cast<std::size_t>(y * out.width + x)] = image.at(x / factor, y / factor);
+            out.index[static_cast<std::size_t>(y * out.width + x)] =
+                image.at(x / factor, y / factor);
     return out;
 }
 

@@ -9,6 +9,8 @@ namespace {
 // Stems are two pixels wide so that a figure stays bold on a 24-pixel tile and
 // survives the soft edge drawn around it on the counter; one-pixel stems were
 // tried first and read as grey smudges there.
+// One glyph a row pair, laid out as it looks.
+// clang-format off
 constexpr std::array<Glyph, 21> kGlyphs{{
     {'0', 6, {".####.", "##..##", "##..##", "##..##", "##..##",
               "##..##", "##..##", "##..##", "##..##", ".####."}},
@@ -51,6 +53,7 @@ constexpr std::array<Glyph, 21> kGlyphs{{
     {' ', 2, {"..", "..", "..", "..", "..", "..", "..", "..", "..", ".."}},
     {'-', 4, {"....", "....", "....", "....", "....", "####", "....", "....", "....", "...."}},
 }};
+// clang-format on
 
 // A row of the wrong length would draw stray pixels from the next glyph's
 // memory or cut a glyph short without any warning.
@@ -62,7 +65,8 @@ constexpr bool RowsMatchWidths() {
                 return false;
     return true;
 }
-static_assert(RowsMatchWidths(), "every glyph row must be exactly its glyph's width, of '.' and '#'");
+static_assert(RowsMatchWidths(),
+              "every glyph row must be exactly its glyph's width, of '.' and '#'");
 
 }  // namespace
 

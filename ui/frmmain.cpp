@@ -10,8 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
@@ -30,7 +30,7 @@ namespace vuvoza {
 // reaches the game, and the one place pointer events are read in client
 // pixels. It keeps no picture; painting and input go straight to frmMain.
 class ClientArea final : public QWidget {
-public:
+  public:
     explicit ClientArea(frmMain* owner) : QWidget(owner), owner_(owner) {
         setFixedSize(kClientWidth, kClientHeight);
         setMouseTracking(true);
@@ -39,7 +39,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-protected:
+  protected:
     bool event(QEvent* e) override {
         // Tab and Backtab would otherwise move the focus (or go nowhere) before
         // keyPressEvent saw them; to the game they are keys like any other.
@@ -58,15 +58,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override {
         owner_->steppedPointer_.reset();
         const QPointF p = e->position();
-        owner_->Form_MouseMove(ButtonsOf(e->buttons()), ShiftOf(e->modifiers()), static_cast<float>(p.x()),
-                               static_cast<float>(p.y()));
+        owner_->Form_MouseMove(ButtonsOf(e->buttons()), ShiftOf(e->modifiers()),
+                               static_cast<float>(p.x()), static_cast<float>(p.y()));
     }
 
     void mousePressEvent(QMouseEvent* e) override {
         const std::int16_t button = ButtonsOf(e->button());
         if (button == 0) return;  // side buttons and the like mean nothing here
         const QPointF p = e->position();
-        owner_->Form_MouseDown(button, ShiftOf(e->modifiers()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+        owner_->Form_MouseDown(button, ShiftOf(e->modifiers()), static_cast<float>(p.x()),
+                               static_cast<float>(p.y()));
     }
 
     // Qt reports the second press of a double click only here. QWidget's own
@@ -81,9 +82,10 @@ protected:
         owner_->Form_KeyDown(code, ShiftOf(e->modifiers()));
     }
 
-private:
+  private:
     static std::int16_t ButtonsOf(Qt::MouseButtons b) {
-        return static_cast<std::int16_t>((b.testFlag(Qt::LeftButton) ? 1 : 0) | (b.testFlag(Qt::RightButton) ? 2 : 0) |
+        return static_cast<std::int16_t>((b.testFlag(Qt::LeftButton) ? 1 : 0) |
+                                         (b.testFlag(Qt::RightButton) ? 2 : 0) |
                                          (b.testFlag(Qt::MiddleButton) ? 4 : 0));
     }
 
@@ -102,7 +104,9 @@ namespace {
 // The workspace colour behind the board. Qt paints the area behind MDI
 // windows with the palette's Dark role, its counterpart of the system colour
 // the game was designed with; taken at run time so it follows the desktop.
-Pixel WorkspaceColour() { return QApplication::palette().color(QPalette::Dark).rgb() & 0xFFFFFFu; }
+Pixel WorkspaceColour() {
+    return QApplication::palette().color(QPalette::Dark).rgb() & 0xFFFFFFu;
+}
 
 // floor toward minus infinity, then into 16 bits without overflow: the
 // pointer can be far outside the window while a button holds it captured.
@@ -121,8 +125,9 @@ frmMain::frmMain(Surface sheet, QWidget* parent)
     setWindowTitle(QStringLiteral("Vuvoza"));
     setWindowIcon(WindowIcon());
     // A fixed frame with minimise and close but no maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setCentralWidget(client_);
     client_->setFocus();
     BuildMenus();
@@ -146,7 +151,9 @@ frmMain::~frmMain() {
     platform_.Close();
 }
 
-QWidget* frmMain::client() const { return client_; }
+QWidget* frmMain::client() const {
+    return client_;
+}
 
 void frmMain::BuildMenus() {
     QMenuBar* bar = menuBar();
@@ -170,7 +177,8 @@ void frmMain::BuildMenus() {
         QAction* item = mnLay_->addAction(QString::number(i + 4));
         item->setCheckable(true);
         mnLvlGroup_->addAction(item);
-        connect(item, &QAction::triggered, this, [this, i] { Mn_lvl_Click(static_cast<std::int16_t>(i)); });
+        connect(item, &QAction::triggered, this,
+                [this, i] { Mn_lvl_Click(static_cast<std::int16_t>(i)); });
         mnLvl_[static_cast<std::size_t>(i)] = item;
     }
 
@@ -180,7 +188,8 @@ void frmMain::BuildMenus() {
 }
 
 void frmMain::CheckLayersItem() {
-    for (int i = 0; i < 4; ++i) mnLvl_[static_cast<std::size_t>(i)]->setChecked(i == game_.lastRow - kMinLastRow);
+    for (int i = 0; i < 4; ++i)
+        mnLvl_[static_cast<std::size_t>(i)]->setChecked(i == game_.lastRow - kMinLastRow);
 }
 
 // --- Start-up and shutdown -------------------------------------------------
@@ -218,9 +227,13 @@ void frmMain::Mn_lay_Click() {
     if (game_.phase == NoBoard) game_.NewBoard();
 }
 
-void frmMain::Mn_sfl_Click() { game_.Shuffle(); }
+void frmMain::Mn_sfl_Click() {
+    game_.Shuffle();
+}
 
-void frmMain::Mn_qit_Click() { close(); }
+void frmMain::Mn_qit_Click() {
+    close();
+}
 
 void frmMain::Mn_lvl_Click(std::int16_t Index) {
     if (Index < 0 || Index > kMaxLastRow - kMinLastRow) return;
@@ -236,11 +249,15 @@ void frmMain::Mn_lvl_Click(std::int16_t Index) {
     game_.NewBoard();
 }
 
-void frmMain::Mn_ver_Click() { frmAbout::Open(windowIcon()); }
+void frmMain::Mn_ver_Click() {
+    frmAbout::Open(windowIcon());
+}
 
 // --- Painting --------------------------------------------------------------
 
-void frmMain::Form_Paint() { host_.Form_Paint(); }
+void frmMain::Form_Paint() {
+    host_.Form_Paint();
+}
 
 void frmMain::OnWindowChange(const Rect& r) {
     // Only the changed rectangle is converted: the game's pixels carry no

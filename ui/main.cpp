@@ -24,9 +24,10 @@ bool HasDisplay() {
 int main(int argc, char* argv[]) {
     // Qt would abort with a backtrace about the platform plugin instead.
     if (!HasDisplay()) {
-        std::fputs("vuvoza: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
-                   "Start it from a desktop session, or set DISPLAY (for example under Xvfb).\n",
-                   stderr);
+        std::fputs(
+            "vuvoza: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+            "Start it from a desktop session, or set DISPLAY (for example under Xvfb).\n",
+            stderr);
         return 1;
     }
 
@@ -39,9 +40,11 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(vuvoza::WindowIcon());
 
     QString error;
-    std::optional<vuvoza::Surface> sheet = vuvoza::LoadSpriteSheet(QStringLiteral(":/chara.gif"), &error);
+    std::optional<vuvoza::Surface> sheet =
+        vuvoza::LoadSpriteSheet(QStringLiteral(":/chara.gif"), &error);
     if (!sheet) {
-        const QString message = QStringLiteral("The sprite sheet could not be loaded: %1").arg(error);
+        const QString message =
+            QStringLiteral("The sprite sheet could not be loaded: %1").arg(error);
         std::fprintf(stderr, "vuvoza: %s\n", qPrintable(message));
         QMessageBox::critical(nullptr, QStringLiteral("Vuvoza"), message);
         return 2;

@@ -29,7 +29,8 @@ QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::SeedFromClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    random_.seed(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    random_.seed(static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
 void QtPlatform::SetDefaultPointer() {
@@ -42,8 +43,9 @@ void QtPlatform::SetCrosshairPointer() {
 
 void QtPlatform::ShowCompletionMessage() {
     if (closing_) return;
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Vuvoza [完成]"), QStringLiteral("完成しました"),
-                    QMessageBox::Ok, client_ ? client_->window() : nullptr);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Vuvoza [完成]"),
+                    QStringLiteral("完成しました"), QMessageBox::Ok,
+                    client_ ? client_->window() : nullptr);
     box.exec();
 }
 
@@ -66,7 +68,8 @@ bool QtPlatform::ProcessEvents(std::int32_t due) {
     const qint64 loopMs = (dueNs - nowNs - kFinalSleepNs) / kNsPerMs;
     if (loopMs > 0) {
         QEventLoop wait;
-        QTimer::singleShot(std::chrono::milliseconds(loopMs), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+        QTimer::singleShot(std::chrono::milliseconds(loopMs), Qt::PreciseTimer, &wait,
+                           &QEventLoop::quit);
         waits_.push_back(&wait);
         wait.exec();
         waits_.erase(std::find(waits_.begin(), waits_.end(), &wait));
@@ -83,7 +86,9 @@ std::int32_t QtPlatform::GetTickCount() {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_.elapsed()));
 }
 
-double QtPlatform::RandomValue() { return UnitInterval(random_()); }
+double QtPlatform::RandomValue() {
+    return UnitInterval(random_());
+}
 
 void QtPlatform::Close() {
     closing_ = true;

@@ -12,7 +12,9 @@ namespace {
 
 // Named explicitly rather than taken from the application object, so the
 // store's place does not depend on what main() happened to set.
-QSettings Store() { return QSettings(QStringLiteral("Vuvoza"), QStringLiteral("Vuvoza")); }
+QSettings Store() {
+    return QSettings(QStringLiteral("Vuvoza"), QStringLiteral("Vuvoza"));
+}
 
 const QString kKey = QStringLiteral("Property/Layers");
 

@@ -67,7 +67,8 @@ Sample RunOnce(XSession& x, const std::string& bin, const Surface* sheet) {
     const bool shown = WaitFor(
         [&] {
             const Surface screen = x.GrabAll();
-            return sheet ? FindRegion(screen, *sheet, sheet::kTitleLogo).size() == 1 : BarePainted(screen);
+            return sheet ? FindRegion(screen, *sheet, sheet::kTitleLogo).size() == 1
+                         : BarePainted(screen);
         },
         std::chrono::seconds(30), std::chrono::milliseconds(0));
     if (shown) s.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -117,11 +118,15 @@ int main(int argc, char** argv) {
         gameKiB.push_back(static_cast<double>(g.kib));
         bareKiB.push_back(static_cast<double>(b.kib));
     }
-    const double gm = Median(gameMs), bm = Median(bareMs), gk = Median(gameKiB), bk = Median(bareKiB);
+    const double gm = Median(gameMs), bm = Median(bareMs), gk = Median(gameKiB),
+                 bk = Median(bareKiB);
     std::printf("runs: %d each, medians\n", runs);
-    std::printf("start-up to first picture: game %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.2)\n", gm, bm,
-                gm / bm);
-    std::printf("peak resident memory (VmHWM): game %.0f KiB, bare window %.0f KiB, ratio %.2f (goal <= 1.15)\n", gk,
-                bk, gk / bk);
+    std::printf(
+        "start-up to first picture: game %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.2)\n",
+        gm, bm, gm / bm);
+    std::printf(
+        "peak resident memory (VmHWM): game %.0f KiB, bare window %.0f KiB, ratio %.2f (goal <= "
+        "1.15)\n",
+        gk, bk, gk / bk);
     return 0;
 }

@@ -35,14 +35,16 @@ void DealAndSelect(frmMain& w) {
     if (w.game().selSlot != 0) qFatal("the top group was not selected");
 }
 
-QPoint TopGroup(frmMain& w) { return w.client()->mapTo(&w, QPoint(90, 40)); }
+QPoint TopGroup(frmMain& w) {
+    return w.client()->mapTo(&w, QPoint(90, 40));
+}
 
 }  // namespace
 
 class AboutGameTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void cleanup() {
         if (frmAbout* dialog = frmAbout::Current()) {
             QPointer<frmAbout> gone = dialog;
@@ -62,7 +64,8 @@ private slots:
         // It shows the game window's icon.
         QCOMPARE(frmAbout::Current()->windowIcon().cacheKey(), w->windowIcon().cacheKey());
         // Nothing was dealt, so nothing was stored either.
-        QVERIFY(!QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Vuvoza/Vuvoza.conf")));
+        QVERIFY(!QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                                   QStringLiteral("/Vuvoza/Vuvoza.conf")));
     }
 
     // From inside the animation's event pump: the dialog opens, the game
@@ -83,7 +86,8 @@ private slots:
         });
         QTimer::singleShot(180, w.get(), [&] {
             QVERIFY(frmAbout::Current() != nullptr);
-            QTest::mouseClick(frmAbout::Current()->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            QTest::mouseClick(frmAbout::Current()->findChild<QPushButton*>(QStringLiteral("cmdOK")),
+                              Qt::LeftButton);
             closed = frmAbout::Current() == nullptr;
         });
         w->Form_MouseDown(1, 0, 90.f, 40.f);

@@ -50,7 +50,7 @@ Q_DECLARE_METATYPE(Closing)
 class AboutTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void cleanup() {
         if (frmAbout* dialog = frmAbout::Current()) {
             QPointer<frmAbout> gone = dialog;
@@ -87,19 +87,15 @@ private slots:
         dialog->move(3, 5);  // the user dragged it aside
 
         switch (how) {
-        case Closing::OkButton:
-            QTest::mouseClick(Control<QPushButton>("cmdOK"), Qt::LeftButton);
-            break;
-        case Closing::Enter:
-            QTest::keyClick(dialog, Qt::Key_Return);
-            break;
-        case Closing::Escape:
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            break;
-        case Closing::CloseButton:
-            // What the window manager's close button delivers.
-            dialog->windowHandle()->close();
-            break;
+            case Closing::OkButton:
+                QTest::mouseClick(Control<QPushButton>("cmdOK"), Qt::LeftButton);
+                break;
+            case Closing::Enter: QTest::keyClick(dialog, Qt::Key_Return); break;
+            case Closing::Escape: QTest::keyClick(dialog, Qt::Key_Escape); break;
+            case Closing::CloseButton:
+                // What the window manager's close button delivers.
+                dialog->windowHandle()->close();
+                break;
         }
         QCOMPARE(frmAbout::Current(), nullptr);
         QTRY_VERIFY(dialog.isNull());
@@ -192,7 +188,8 @@ private slots:
 
     void looks() {
         frmAbout::Open(SolidIcon(Qt::red));
-        QCOMPARE(Control<QLabel>("lblVersion")->text(), u"Vuvoza "_s + QStringLiteral(VUVOZA_VERSION));
+        QCOMPARE(Control<QLabel>("lblVersion")->text(),
+                 u"Vuvoza "_s + QStringLiteral(VUVOZA_VERSION));
         QCOMPARE(Control<QLabel>("lblTitle")->font().pointSize(), 24);
         QCOMPARE(Control<QLabel>("lblTitle")->font().families().first(), u"ＭＳ Ｐゴシック"_s);
         QVERIFY(Control<QLabel>("lblDescription")->alignment().testFlag(Qt::AlignRight));
@@ -216,7 +213,8 @@ private slots:
     // Without a Japanese face the texts would show as boxes.
     void japaneseTextsHaveGlyphs() {
         frmAbout::Open(SolidIcon(Qt::red));
-        QList<QPair<QFont, QString>> texts{{frmAbout::Current()->font(), frmAbout::Current()->windowTitle()}};
+        QList<QPair<QFont, QString>> texts{
+            {frmAbout::Current()->font(), frmAbout::Current()->windowTitle()}};
         for (const char* name : {"lblDescription", "lblDisclaimer", "lblHPCaption"}) {
             texts.append({Control<QLabel>(name)->font(), Control<QLabel>(name)->text()});
         }

@@ -29,7 +29,8 @@ namespace {
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr),
+        xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
@@ -41,7 +42,8 @@ QList<xcb_atom_t> AtomsOf(xcb_connection_t* c, xcb_window_t window, const char* 
     QList<xcb_atom_t> atoms;
     if (reply && reply->format == 32) {
         const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-        for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i) atoms.append(data[i]);
+        for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+            atoms.append(data[i]);
     }
     return atoms;
 }
@@ -52,15 +54,18 @@ pid_t StartXvfb(std::string& display) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
+    const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                          "800x600x24", "-nolisten",  "tcp",      nullptr};
     pid_t pid = -1;
-    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
+    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        pid = -1;
     close(fds[1]);
     char buffer[16] = {};
     const ssize_t n = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
     close(fds[0]);
     if (n <= 0) return -1;
-    display = ":" + std::string(buffer, static_cast<std::size_t>(n - (buffer[n - 1] == '\n' ? 1 : 0)));
+    display =
+        ":" + std::string(buffer, static_cast<std::size_t>(n - (buffer[n - 1] == '\n' ? 1 : 0)));
     return pid;
 }
 
@@ -69,7 +74,7 @@ pid_t StartXvfb(std::string& display) {
 class AboutX11Test : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void keptOutOfTheTaskBar() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -81,9 +86,11 @@ private slots:
         frmAbout* dialog = frmAbout::Current();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         const auto window = static_cast<xcb_window_t>(dialog->winId());
-        QCOMPARE(AtomsOf(c, window, "_NET_WM_STATE").count(Atom(c, "_NET_WM_STATE_SKIP_TASKBAR")), 1);
+        QCOMPARE(AtomsOf(c, window, "_NET_WM_STATE").count(Atom(c, "_NET_WM_STATE_SKIP_TASKBAR")),
+                 1);
         // Still an ordinary dialog with its frame, not a tool window.
-        QCOMPARE(AtomsOf(c, window, "_NET_WM_WINDOW_TYPE").value(0), Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG"));
+        QCOMPARE(AtomsOf(c, window, "_NET_WM_WINDOW_TYPE").value(0),
+                 Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG"));
         dialog->close();
     }
 };

@@ -38,14 +38,17 @@ void WriteGif(const QString& path, int w, int h, const std::vector<Pixel>& palet
     ASSERT_EQ(EGifPutScreenDesc(gif, w, h, 8, 0, map), GIF_OK);
     ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, w, h, false, local), GIF_OK);
     std::vector<GifPixelType> line(static_cast<std::size_t>(w));
-    for (int x = 0; x < w; ++x) line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(x % palette.size());
+    for (int x = 0; x < w; ++x)
+        line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(x % palette.size());
     for (int y = 0; y < h; ++y) ASSERT_EQ(EGifPutLine(gif, line.data(), w), GIF_OK);
     GifFreeMapObject(map);
     GifFreeMapObject(local);
     ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
 }
 
-std::vector<Pixel> SheetPalette() { return {sheet::kPalette.begin(), sheet::kPalette.end()}; }
+std::vector<Pixel> SheetPalette() {
+    return {sheet::kPalette.begin(), sheet::kPalette.end()};
+}
 
 TEST(LoadSpriteSheet, EmbeddedSheetDecodesToTheDrawnPixels) {
     QString error;
@@ -56,7 +59,8 @@ TEST(LoadSpriteSheet, EmbeddedSheetDecodesToTheDrawnPixels) {
     const std::vector<std::uint8_t> drawn = artwork::DrawSheet();
     for (int y = 0; y < sheet::kHeight; ++y)
         for (int x = 0; x < sheet::kWidth; ++x)
-            ASSERT_EQ(s->at(x, y), sheet::kPalette[drawn[static_cast<std::size_t>(y * sheet::kWidth + x)]])
+            ASSERT_EQ(s->at(x, y),
+                      sheet::kPalette[drawn[static_cast<std::size_t>(y * sheet::kWidth + x)]])
                 << "at " << x << "," << y;
     EXPECT_EQ(LoadSpriteSheet()->pixels(), s->pixels()) << "the default path is the embedded sheet";
 }
@@ -84,7 +88,8 @@ const BadSheet kBadSheets[] = {
          f.write("GIF89a but then no picture at all");
      },
      "could not be read"},
-    {"TooNarrow", [](const QString& path) { WriteGif(path, 239, 168, SheetPalette()); }, "239 x 168"},
+    {"TooNarrow", [](const QString& path) { WriteGif(path, 239, 168, SheetPalette()); },
+     "239 x 168"},
     {"TooTall", [](const QString& path) { WriteGif(path, 240, 169, SheetPalette()); }, "240 x 169"},
     {"SixteenColours",
      [](const QString& path) {
@@ -93,9 +98,11 @@ const BadSheet kBadSheets[] = {
          WriteGif(path, 240, 168, palette);
      },
      "has 16 colours"},
-    {"ShiftedColour", [](const QString& path) { WriteGif(path, 240, 168, WithColour(5, Rgb(128, 64, 1))); },
+    {"ShiftedColour",
+     [](const QString& path) { WriteGif(path, 240, 168, WithColour(5, Rgb(128, 64, 1))); },
      "colour 5 as #804001; it must be #804000"},
-    {"WhiteNotWhite", [](const QString& path) { WriteGif(path, 240, 168, WithColour(31, Rgb(254, 255, 255))); },
+    {"WhiteNotWhite",
+     [](const QString& path) { WriteGif(path, 240, 168, WithColour(31, Rgb(254, 255, 255))); },
      "colour 31"},
     {"SixtyFourColours",
      [](const QString& path) {

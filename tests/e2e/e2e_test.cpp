@@ -73,7 +73,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 class E2E : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         x_ = new XSession(800, 600);
         QString error;
@@ -106,18 +106,22 @@ protected:
         if (!HasFailure()) std::filesystem::remove_all(home_);
     }
 
-    std::filesystem::path SettingsFile() const { return home_ / ".config" / "Vuvoza" / "Vuvoza.conf"; }
+    std::filesystem::path SettingsFile() const {
+        return home_ / ".config" / "Vuvoza" / "Vuvoza.conf";
+    }
 
     // Starts the game on the fresh home, finds its client area by the title
     // logo and gives its window the keyboard focus (there is no window
     // manager to do that).
     void StartGame() {
-        game_ = Process({VUVOZA_GAME_PATH}, {{"DISPLAY", x_->displayName()},
-                                             {"HOME", home_.string()},
-                                             {"XDG_CONFIG_HOME", (home_ / ".config").string()},
-                                             {"XDG_RUNTIME_DIR", (home_ / "run").string()},
-                                             {"QT_QPA_PLATFORM", "xcb"},
-                                             {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" VUVOZA_LSAN_SUPPRESSIONS}});
+        game_ = Process(
+            {VUVOZA_GAME_PATH},
+            {{"DISPLAY", x_->displayName()},
+             {"HOME", home_.string()},
+             {"XDG_CONFIG_HOME", (home_ / ".config").string()},
+             {"XDG_RUNTIME_DIR", (home_ / "run").string()},
+             {"QT_QPA_PLATFORM", "xcb"},
+             {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" VUVOZA_LSAN_SUPPRESSIONS}});
         ASSERT_TRUE(game_.started());
         std::vector<Point> logo;
         ASSERT_TRUE(WaitFor(
@@ -130,7 +134,8 @@ protected:
         ASSERT_TRUE(game_.Running()) << "the game ended at start";
         origin_ = {logo[0].x - 40, logo[0].y - 60};
         std::vector<unsigned long> windows;
-        ASSERT_TRUE(WaitFor([&] { return !(windows = x_->FindMappedWindows("Vuvoza")).empty(); }, kPatience));
+        ASSERT_TRUE(WaitFor([&] { return !(windows = x_->FindMappedWindows("Vuvoza")).empty(); },
+                            kPatience));
         ASSERT_TRUE(x_->Xdotool({"windowfocus", "--sync", std::to_string(windows[0])}));
         background_ = Client().at(0, 0);
     }
@@ -192,7 +197,8 @@ protected:
         ToImage(want).save(QString::fromStdString(stem + "-expected.png"));
         const auto d = FirstDifference(got, want);
         ADD_FAILURE() << what << ": the window differs from the expected picture at client ("
-                      << (d ? d->x : -1) << ", " << (d ? d->y : -1) << "); saved as " << stem << "-*.png";
+                      << (d ? d->x : -1) << ", " << (d ? d->y : -1) << "); saved as " << stem
+                      << "-*.png";
     }
 
     // Waits for a freshly dealt board without a lifted group and reads it.
@@ -205,7 +211,8 @@ protected:
                 return b && ReadCounter(c, *sheet_, lastRow) == 0 && c == Expected(*b, lastRow, 0);
             },
             kPatience, 10ms);
-        EXPECT_TRUE(read) << "no whole board of " << lastRow + 1 << " rows could be read off the screen";
+        EXPECT_TRUE(read) << "no whole board of " << lastRow + 1
+                          << " rows could be read off the screen";
         return b.value_or(SolvedBoard());
     }
 
@@ -216,7 +223,8 @@ protected:
         for (int r = 0; r <= lastRow; ++r)
             for (int c = 0; c <= r; ++c) ++seen[static_cast<std::size_t>(b[r][c])];
         for (int r = 0; r <= lastRow; ++r)
-            for (int c = 0; c <= r; ++c) EXPECT_EQ(seen[static_cast<std::size_t>(HomeNumber(r, c))], 1);
+            for (int c = 0; c <= r; ++c)
+                EXPECT_EQ(seen[static_cast<std::size_t>(HomeNumber(r, c))], 1);
     }
 
     static XSession* x_;
@@ -248,7 +256,8 @@ TEST_F(E2E, TitleMenuDealAndAFourRowGameSolvedWithTheMouse) {
 
     Key("4");
     ExpectClient(Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
-    EXPECT_NE(ReadFile(SettingsFile()).find("Layers=3"), std::string::npos) << ReadFile(SettingsFile());
+    EXPECT_NE(ReadFile(SettingsFile()).find("Layers=3"), std::string::npos)
+        << ReadFile(SettingsFile());
 
     MoveTo(kParked);
     Key("BackSpace");
@@ -277,7 +286,8 @@ TEST_F(E2E, TitleMenuDealAndAFourRowGameSolvedWithTheMouse) {
     ASSERT_EQ(board, SolvedBoard());
 
     std::vector<unsigned long> box;
-    ASSERT_TRUE(WaitFor([&] { return !(box = x_->FindMappedWindows("Vuvoza [完成]")).empty(); }, kPatience))
+    ASSERT_TRUE(
+        WaitFor([&] { return !(box = x_->FindMappedWindows("Vuvoza [完成]")).empty(); }, kPatience))
         << "no completion message box after the solving turn";
     // Its text, "完成しました", is drawn by Qt's message box in a system font:
     // not something this test can compare exactly, so only the title is checked.
@@ -327,19 +337,22 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
 
     struct Step {
         const char* key;
-        int dx, dy;            // pointer step
+        int dx, dy;                     // pointer step
         std::optional<bool> clockwise;  // a turn, if a group is selected
     };
     // From (0, 1): turns on (0, 1), (1, 2), (2, 2), (2, 3) and (1, 2) again,
     // with steps onto (1, 1) and (3, 3), which are no groups on 5 rows, where
     // Delete and Page Down turn nothing.
     const Step steps[] = {
-        {"Delete", 0, 0, false},        {"Down", 0, 18, std::nullopt},  {"Next", 0, 0, true},
-        {"Right", 12, 0, std::nullopt}, {"shift+Delete", 0, 0, false},  {"Up", 0, -18, std::nullopt},
-        {"Delete", 0, 0, false},        {"Down", 0, 18, std::nullopt},  {"Down", 0, 18, std::nullopt},
-        {"Next", 0, 0, true},           {"Left", -12, 0, std::nullopt}, {"Next", 0, 0, true},
-        {"Left", -12, 0, std::nullopt}, {"Right", 12, 0, std::nullopt}, {"Delete", 0, 0, false},
-        {"Up", 0, -18, std::nullopt},   {"Next", 0, 0, true},           {"space", 0, 0, std::nullopt},
+        {"Delete", 0, 0, false},        {"Down", 0, 18, std::nullopt},
+        {"Next", 0, 0, true},           {"Right", 12, 0, std::nullopt},
+        {"shift+Delete", 0, 0, false},  {"Up", 0, -18, std::nullopt},
+        {"Delete", 0, 0, false},        {"Down", 0, 18, std::nullopt},
+        {"Down", 0, 18, std::nullopt},  {"Next", 0, 0, true},
+        {"Left", -12, 0, std::nullopt}, {"Next", 0, 0, true},
+        {"Left", -12, 0, std::nullopt}, {"Right", 12, 0, std::nullopt},
+        {"Delete", 0, 0, false},        {"Up", 0, -18, std::nullopt},
+        {"Next", 0, 0, true},           {"space", 0, 0, std::nullopt},
     };
     for (const Step& s : steps) {
         Key(s.key);
@@ -374,18 +387,21 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
     const BoardCells six = ReadDealtBoard(5);
     ExpectPermutationOfHome(six, 5);
     EXPECT_NE(six, SolvedBoard());
-    EXPECT_NE(ReadFile(SettingsFile()).find("Layers=5"), std::string::npos) << ReadFile(SettingsFile());
+    EXPECT_NE(ReadFile(SettingsFile()).find("Layers=5"), std::string::npos)
+        << ReadFile(SettingsFile());
 
     // Quit while a turn is animating: the process ends within a second.
     MoveTo(PointerCell(0, 1, 5));
     ExpectClient(Expected(six, 5, 0, Selection{0, 1}), "group (0, 1) of the 6-row board lifted");
     const Surface rest = Client();
     Key("Next");
-    EXPECT_TRUE(WaitFor([&] { return Client() != rest; }, kPatience, 1ms)) << "the turn did not start";
+    EXPECT_TRUE(WaitFor([&] { return Client() != rest; }, kPatience, 1ms))
+        << "the turn did not start";
     const auto quitAt = std::chrono::steady_clock::now();
     Key("alt+g q");
     const auto st = WaitExit(10s);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - quitAt);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - quitAt);
     ASSERT_TRUE(st) << "Quit during a turn did not end the game";
     EXPECT_EQ(*st, 0);
     EXPECT_LT(took.count(), 1000) << "Quit during a turn took " << took.count() << " ms";

@@ -19,7 +19,8 @@ std::vector<Point> FindRegion(const Surface& screen, const Surface& sheet, const
     const Pixel first = sheet.at(r.x, r.y);
     for (int y = 0; y + r.h <= screen.height(); ++y)
         for (int x = 0; x + r.w <= screen.width(); ++x)
-            if (screen.at(x, y) == first && RegionAt(screen, x, y, sheet, r)) found.push_back({x, y});
+            if (screen.at(x, y) == first && RegionAt(screen, x, y, sheet, r))
+                found.push_back({x, y});
     return found;
 }
 
@@ -64,7 +65,8 @@ int ReadCounter(const Surface& client, const Surface& sheet, int lastRow) {
     for (int k = 0; k < 4; ++k) {
         int digit = -1;
         for (int d = 0; d < 10 && digit < 0; ++d)
-            if (RegionAt(client, kCounterX + 4 + 10 * k, CounterY(lastRow), sheet, sheet::DigitRegion(d)))
+            if (RegionAt(client, kCounterX + 4 + 10 * k, CounterY(lastRow), sheet,
+                         sheet::DigitRegion(d)))
                 digit = d;
         if (digit < 0) return -1;
         value = 10 * value + digit;

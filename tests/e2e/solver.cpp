@@ -74,9 +74,11 @@ std::optional<std::vector<Move>> Solve(const BoardCells& start, int lastRow, int
 
     auto path = [&](const std::string& meet) {
         std::vector<Move> out;
-        for (std::string k = meet; !fwd.at(k).next.empty(); k = fwd.at(k).next) out.push_back(fwd.at(k).move);
+        for (std::string k = meet; !fwd.at(k).next.empty(); k = fwd.at(k).next)
+            out.push_back(fwd.at(k).move);
         std::reverse(out.begin(), out.end());
-        for (std::string k = meet; !bwd.at(k).next.empty(); k = bwd.at(k).next) out.push_back(bwd.at(k).move);
+        for (std::string k = meet; !bwd.at(k).next.empty(); k = bwd.at(k).next)
+            out.push_back(bwd.at(k).move);
         return out;
     };
 
@@ -90,7 +92,8 @@ std::optional<std::vector<Move>> Solve(const BoardCells& start, int lastRow, int
                 for (const Move& m : moves) {
                     // Backwards, a board's predecessor by m is reached by the
                     // opposite turn, and m leads from it to the board.
-                    const BoardCells nb = Apply(boards.at(k), forward ? m : Move{m.group, !m.clockwise});
+                    const BoardCells nb =
+                        Apply(boards.at(k), forward ? m : Move{m.group, !m.clockwise});
                     const std::string nk = Key(nb, lastRow);
                     if (mine.count(nk)) continue;
                     mine[nk] = {k, m, mine.at(k).depth + 1};

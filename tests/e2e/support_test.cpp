@@ -17,7 +17,8 @@ TEST(E2ESupport, SolverUndoesTwelveRandomTurnsOfAFourRowBoard) {
     std::mt19937 rng(7);
     for (int deal = 0; deal < 20; ++deal) {
         BoardCells b = SolvedBoard();
-        for (int t = 0; t < 12; ++t) b = Apply(b, Move{ShuffleEntry(1 + static_cast<int>(rng() % 3)), rng() % 2 == 0});
+        for (int t = 0; t < 12; ++t)
+            b = Apply(b, Move{ShuffleEntry(1 + static_cast<int>(rng() % 3)), rng() % 2 == 0});
         const auto moves = Solve(b, 3, 12);
         ASSERT_TRUE(moves) << Describe(b, 3);
         for (const Move& m : *moves) b = Apply(b, m);
@@ -57,7 +58,8 @@ TEST(E2ESupport, ReaderReadsEveryTileAndTheCounterOffAComposedBoard) {
         g.lastRow = static_cast<std::int16_t>(lastRow);
         BoardCells b = SolvedBoard();
         for (int t = 0; t < 40; ++t)
-            b = Apply(b, Move{ShuffleEntry(1 + static_cast<int>(rng() % static_cast<unsigned>(GroupCount(lastRow)))),
+            b = Apply(b, Move{ShuffleEntry(1 + static_cast<int>(rng() % static_cast<unsigned>(
+                                                                            GroupCount(lastRow)))),
                               rng() % 2 == 0});
         for (int r = 0; r < 7; ++r)
             for (int c = 0; c <= r; ++c) g.Board[r][c] = b[r][c];

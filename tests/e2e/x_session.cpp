@@ -21,7 +21,9 @@ namespace {
 
 // Xlib's default handler exits the process on any protocol error; a window
 // that vanishes between XQueryTree and a property read is normal here.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 std::vector<std::string> MergedEnvironment(const std::map<std::string, std::string>& env) {
     std::vector<std::string> out;
@@ -57,8 +59,8 @@ std::string WindowName(Display* d, Window w) {
     unsigned long n = 0, after = 0;
     unsigned char* data = nullptr;
     std::string name;
-    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after,
+                           &data) == Success &&
         data) {
         name.assign(reinterpret_cast<char*>(data), n);
         XFree(data);
@@ -74,10 +76,13 @@ std::string WindowName(Display* d, Window w) {
 
 }  // namespace
 
-Process::Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env)
+Process::Process(const std::vector<std::string>& argv,
+                 const std::map<std::string, std::string>& env)
     : pid_(Spawn(argv, env, nullptr)) {}
 
-Process::~Process() { Kill(); }
+Process::~Process() {
+    Kill();
+}
 
 Process::Process(Process&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)), status_(other.status_) {}
@@ -110,7 +115,9 @@ std::optional<int> Process::Wait(std::chrono::milliseconds timeout) {
     }
 }
 
-bool Process::Running() { return pid_ > 0 && !Wait(std::chrono::milliseconds(0)); }
+bool Process::Running() {
+    return pid_ > 0 && !Wait(std::chrono::milliseconds(0));
+}
 
 void Process::Kill() {
     if (pid_ > 0 && !status_) {
@@ -128,9 +135,9 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 9);
     const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const pid_t pid = Spawn({"Xvfb", "-displayfd", "9", "-screen", "0", geometry, "-nolisten", "tcp",
-                             "-noreset"},
-                            {}, &actions);
+    const pid_t pid =
+        Spawn({"Xvfb", "-displayfd", "9", "-screen", "0", geometry, "-nolisten", "tcp", "-noreset"},
+              {}, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (pid <= 0) {
@@ -175,8 +182,9 @@ Surface XSession::Grab(int x, int y, int w, int h) const {
     if (!img) return out;
     // The usual 24-bit visual comes as 32-bit words 0x00RRGGBB already: copy
     // the rows (XGetPixel per pixel would make a full-screen grab take 10 ms).
-    const bool direct = img->bits_per_pixel == 32 && img->byte_order == LSBFirst && img->red_mask == 0xFF0000 &&
-                        img->green_mask == 0xFF00 && img->blue_mask == 0xFF;
+    const bool direct = img->bits_per_pixel == 32 && img->byte_order == LSBFirst &&
+                        img->red_mask == 0xFF0000 && img->green_mask == 0xFF00 &&
+                        img->blue_mask == 0xFF;
     for (int yy = 0; yy < h; ++yy) {
         Pixel* row = out.row(yy);
         if (direct) {
@@ -184,7 +192,8 @@ Surface XSession::Grab(int x, int y, int w, int h) const {
                         static_cast<std::size_t>(w) * sizeof(Pixel));
             for (int xx = 0; xx < w; ++xx) row[xx] &= 0xFFFFFF;
         } else {
-            for (int xx = 0; xx < w; ++xx) row[xx] = static_cast<Pixel>(XGetPixel(img, xx, yy)) & 0xFFFFFF;
+            for (int xx = 0; xx < w; ++xx)
+                row[xx] = static_cast<Pixel>(XGetPixel(img, xx, yy)) & 0xFFFFFF;
         }
     }
     XDestroyImage(img);
@@ -205,7 +214,8 @@ std::vector<unsigned long> XSession::FindMappedWindows(const std::string& title)
     Window* children = nullptr;
     unsigned int n = 0;
     XSync(display_, False);
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n)) return found;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n))
+        return found;
     for (unsigned int i = 0; i < n; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) continue;
@@ -220,7 +230,8 @@ bool XSession::PopupMapped() const {
     Window* children = nullptr;
     unsigned int n = 0;
     XSync(display_, False);
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n)) return false;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n))
+        return false;
     bool any = false;
     for (unsigned int i = 0; i < n && !any; ++i) {
         XWindowAttributes a;

@@ -18,10 +18,14 @@ using testing::Select;
 // geometry rather than the digit strings.
 std::vector<Cell> TriangleInRingOrder(int slot, int row) {
     const int k = slot / 2;
-    auto c = [](int r, int col) { return Cell{static_cast<std::int16_t>(r), static_cast<std::int16_t>(col)}; };
+    auto c = [](int r, int col) {
+        return Cell{static_cast<std::int16_t>(r), static_cast<std::int16_t>(col)};
+    };
     if (slot % 2 == 0)
-        return {c(row + 1, k + 1), c(row + 1, k + 2), c(row, k + 1), c(row - 1, k), c(row, k), c(row + 1, k)};
-    return {c(row + 2, k + 2), c(row + 1, k + 2), c(row, k + 2), c(row, k + 1), c(row, k), c(row + 1, k + 1)};
+        return {c(row + 1, k + 1), c(row + 1, k + 2), c(row, k + 1),
+                c(row - 1, k),     c(row, k),         c(row + 1, k)};
+    return {c(row + 2, k + 2), c(row + 1, k + 2), c(row, k + 2),
+            c(row, k + 1),     c(row, k),         c(row + 1, k + 1)};
 }
 
 TEST(RingOrder, MatchesTheTrianglesForEveryGroup) {
@@ -29,7 +33,8 @@ TEST(RingOrder, MatchesTheTrianglesForEveryGroup) {
         const GroupAddress g = ShuffleEntry(k);
         const auto expected = TriangleInRingOrder(g.slot, g.row);
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(RingCell(g.slot, g.row, i), expected[i]) << "group (" << g.slot << ", " << g.row << ") index " << i;
+            EXPECT_EQ(RingCell(g.slot, g.row, i), expected[i])
+                << "group (" << g.slot << ", " << g.row << ") index " << i;
     }
 }
 
@@ -98,7 +103,9 @@ TEST(Validity, NamedCases) {
 struct LoadCase {
     int slot, row;
     std::array<TileNumber, 6> ring;
-    friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << "(" << c.slot << ", " << c.row << ")"; }
+    friend void PrintTo(const LoadCase& c, std::ostream* os) {
+        *os << "(" << c.slot << ", " << c.row << ")";
+    }
 };
 
 class SolvedLoad : public ::testing::TestWithParam<LoadCase> {};

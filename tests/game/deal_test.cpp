@@ -39,8 +39,8 @@ TEST_P(Deal, ScramblesWithNPlusNineUncountedTurnsOfTheBoardsOwnGroups) {
         EXPECT_EQ(draws, 2 * (n + 9));
         EXPECT_EQ(counting.frames(), 0) << "a deal draws no frame";
         EXPECT_EQ(counting.count("DrawCounter(-1)"), 0) << "a deal counts nothing";
-        EXPECT_EQ(counting.calls, (std::vector<std::string>{"ComposeBoard", "DrawCounter(0)", "SetDefaultPointer",
-                                                            "PresentBoard"}));
+        EXPECT_EQ(counting.calls, (std::vector<std::string>{"ComposeBoard", "DrawCounter(0)",
+                                                            "SetDefaultPointer", "PresentBoard"}));
         EXPECT_EQ(g.moveCount, 0);
         EXPECT_EQ(g.phase, Ready);
         EXPECT_EQ(g.selSlot, -1);
@@ -77,7 +77,8 @@ TEST(Deal, LargestRandomValueDealsTheLastListedGroup) {
             expected.CycleRing();
             expected.TransferRing(kTrue);
         }
-        EXPECT_TRUE(std::equal(&g.Board[0][0], &g.Board[0][0] + 49, &expected.Board[0][0])) << lastRow;
+        EXPECT_TRUE(std::equal(&g.Board[0][0], &g.Board[0][0] + 49, &expected.Board[0][0]))
+            << lastRow;
         EXPECT_EQ(g.selRow, last.row) << "NewBoard leaves selRow at the last dealt group";
         EXPECT_EQ(g.turnClockwise, kFalse);
     }
@@ -129,7 +130,8 @@ TEST(Property, RandomTurnsKeepTheBoardConsistent) {
         for (int step = 0; step < 400; ++step) {
             const GroupAddress a = ShuffleEntry(std::uniform_int_distribution<int>(1, n)(rng));
             Select(g, a.slot, a.row);
-            if (rng() % 4 == 0) host.At(host.frames() + 1 + rng() % 5, [&g, &rng] { Turn(g, rng() % 2); });
+            if (rng() % 4 == 0)
+                host.At(host.frames() + 1 + rng() % 5, [&g, &rng] { Turn(g, rng() % 2); });
             Turn(g, rng() % 2);
             ASSERT_TRUE(IsPermutationOfHomes(g));
             ASSERT_EQ(g.inPlaceCount, Recount(g));

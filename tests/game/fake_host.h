@@ -16,7 +16,7 @@
 namespace vuvoza::testing {
 
 class FakeHost : public Host {
-public:
+  public:
     explicit FakeHost(Game& game) : game_(game) { game_.SetHost(this); }
     ~FakeHost() override { game_.SetHost(nullptr); }
 
@@ -33,7 +33,9 @@ public:
 
     // Runs `action` inside the first pump after frame `frame` (1-based count
     // of DrawGroupView calls so far) has been drawn.
-    void At(int frame, std::function<void()> action) { script_[frame].push_back(std::move(action)); }
+    void At(int frame, std::function<void()> action) {
+        script_[frame].push_back(std::move(action));
+    }
     // Makes the pump after frame `frame` overrun by `ms` (a slow handler).
     void DelayAt(int frame, std::int32_t ms) { delays_[frame] += ms; }
     // Random values to hand out before falling back to the seeded generator.
@@ -45,7 +47,9 @@ public:
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
 
-    void DrawCounter(Flag present) override { calls.push_back("DrawCounter(" + std::to_string(present) + ")"); }
+    void DrawCounter(Flag present) override {
+        calls.push_back("DrawCounter(" + std::to_string(present) + ")");
+    }
     void LiftGroup(Flag drop) override {
         calls.push_back("LiftGroup(" + std::to_string(drop) + ")");
         // A lift loads the Ring, as the drawing layer's lift does.
@@ -89,7 +93,7 @@ public:
         return UnitInterval(rng());
     }
 
-private:
+  private:
     Game& game_;
     std::map<int, std::vector<std::function<void()>>> script_;
     std::map<int, std::int32_t> delays_;

@@ -49,12 +49,14 @@ TEST_F(TurnTest, DirectionsPermuteTheRingAndSetTheStartingAngle) {
     Select(g, 0, 1);  // 15, 16, 8, 0, 7, 14
     g.turnClockwise = kFalse;
     g.CycleRing();
-    EXPECT_EQ(std::vector<TileNumber>(g.Ring, g.Ring + 6), (std::vector<TileNumber>{7, 14, 15, 16, 8, 0}));
+    EXPECT_EQ(std::vector<TileNumber>(g.Ring, g.Ring + 6),
+              (std::vector<TileNumber>{7, 14, 15, 16, 8, 0}));
     EXPECT_EQ(g.turnAngle, -2.0943952f);
     Select(g, 0, 1);
     g.turnClockwise = kTrue;
     g.CycleRing();
-    EXPECT_EQ(std::vector<TileNumber>(g.Ring, g.Ring + 6), (std::vector<TileNumber>{8, 0, 7, 14, 15, 16}));
+    EXPECT_EQ(std::vector<TileNumber>(g.Ring, g.Ring + 6),
+              (std::vector<TileNumber>{8, 0, 7, 14, 15, 16}));
     EXPECT_EQ(g.turnAngle, 2.0943952f);
 }
 
@@ -69,7 +71,8 @@ TEST_F(TurnTest, OppositeTurnSolvesAndRunsTheCompletionSequence) {
     EXPECT_EQ(g.inPlaceCount, 28);
     EXPECT_EQ(g.moveCount, 2);
     const std::vector<std::string> tail(host.calls.end() - 3, host.calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"SetDefaultPointer", "ShowCompletionMessage", "LiftGroup(-1)"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"SetDefaultPointer", "ShowCompletionMessage",
+                                              "LiftGroup(-1)"}));
     EXPECT_EQ(g.selSlot, -1);
     EXPECT_EQ(g.shufflePending, kFalse);
     EXPECT_EQ(g.phase, Ready);
@@ -115,7 +118,8 @@ TEST_P(TickWrap, TurnAcrossTheWrapKeepsItsSchedule) {
     Select(g, 0, 1);
     Turn(g, true);
     ASSERT_EQ(host.frames(), 13);
-    for (int f = 1; f < 13; ++f) EXPECT_EQ(TickDiff(host.frameTicks[f], host.frameTicks[f - 1]), 30);
+    for (int f = 1; f < 13; ++f)
+        EXPECT_EQ(TickDiff(host.frameTicks[f], host.frameTicks[f - 1]), 30);
     EXPECT_EQ(TickDiff(host.now, GetParam()), 390);
 }
 
@@ -171,7 +175,7 @@ TEST_F(TurnTest, FullTurnOfANewBoardInsideTheOldLoopsWait) {
     host.At(2, [&] {
         g.NewBoard();  // solved; the old loop must now end
         Select(g, 0, 2);
-        Turn(g, true);  // a whole turn of its own: 13 frames, nested
+        Turn(g, true);   // a whole turn of its own: 13 frames, nested
         Turn(g, false);  // and back: solved, inside that nested turn's own end
     });
     Turn(g, false);

@@ -46,9 +46,10 @@ namespace {
 using e2e::BoardCells;
 
 std::uint64_t SeedFromEnvironment() {
-    if (const char* s = std::getenv("VUVOZA_MONKEY_SEED"); s && *s) return std::strtoull(s, nullptr, 10);
-    return std::random_device{}() ^ static_cast<std::uint64_t>(
-                                         std::chrono::steady_clock::now().time_since_epoch().count());
+    if (const char* s = std::getenv("VUVOZA_MONKEY_SEED"); s && *s)
+        return std::strtoull(s, nullptr, 10);
+    return std::random_device{}() ^
+           static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 int InputsFromEnvironment() {
@@ -63,26 +64,35 @@ struct KeyInput {
 
 // The game's keys, then others it must ignore or treat as "any other key".
 constexpr std::array<KeyInput, 30> kKeys = {{
-    {Qt::Key_4, false},      {Qt::Key_5, false},     {Qt::Key_6, false},     {Qt::Key_7, false},
-    {Qt::Key_4, true},       {Qt::Key_5, true},      {Qt::Key_6, true},      {Qt::Key_7, true},
-    {Qt::Key_Backspace, false}, {Qt::Key_Delete, false}, {Qt::Key_PageDown, false},
-    {Qt::Key_Left, false},   {Qt::Key_Up, false},    {Qt::Key_Right, false}, {Qt::Key_Down, false},
-    {Qt::Key_Delete, true},  {Qt::Key_PageDown, true}, {Qt::Key_Left, true},
-    {Qt::Key_Space, false},  {Qt::Key_Return, false}, {Qt::Key_Escape, false}, {Qt::Key_Tab, false},
-    {Qt::Key_A, false},      {Qt::Key_Z, false},     {Qt::Key_0, false},     {Qt::Key_8, true},
-    {Qt::Key_Home, false},   {Qt::Key_PageUp, false}, {Qt::Key_F1, false},   {Qt::Key_Insert, false},
+    {Qt::Key_4, false},      {Qt::Key_5, false},        {Qt::Key_6, false},
+    {Qt::Key_7, false},      {Qt::Key_4, true},         {Qt::Key_5, true},
+    {Qt::Key_6, true},       {Qt::Key_7, true},         {Qt::Key_Backspace, false},
+    {Qt::Key_Delete, false}, {Qt::Key_PageDown, false}, {Qt::Key_Left, false},
+    {Qt::Key_Up, false},     {Qt::Key_Right, false},    {Qt::Key_Down, false},
+    {Qt::Key_Delete, true},  {Qt::Key_PageDown, true},  {Qt::Key_Left, true},
+    {Qt::Key_Space, false},  {Qt::Key_Return, false},   {Qt::Key_Escape, false},
+    {Qt::Key_Tab, false},    {Qt::Key_A, false},        {Qt::Key_Z, false},
+    {Qt::Key_0, false},      {Qt::Key_8, true},         {Qt::Key_Home, false},
+    {Qt::Key_PageUp, false}, {Qt::Key_F1, false},       {Qt::Key_Insert, false},
 }};
 
 class Monkey {
-public:
+  public:
     Monkey(frmMain& w, std::uint64_t seed, int inputs)
-        : w_(w), g_(w.game()), rng_(seed), seed_(seed), total_(inputs),
+        : w_(w),
+          g_(w.game()),
+          rng_(seed),
+          seed_(seed),
+          total_(inputs),
           fresh_(w.pictures().picChara, w.pictures().background()),
           title_(w.pictures().picChara, w.pictures().background()) {
         title_.DrawTitle();
     }
 
-    void Start() { QMetaObject::invokeMethod(w_.client(), [this] { Step(); }, Qt::QueuedConnection); }
+    void Start() {
+        QMetaObject::invokeMethod(
+            w_.client(), [this] { Step(); }, Qt::QueuedConnection);
+    }
 
     int done() const { return done_; }
     int duringTurns() const { return duringTurns_; }
@@ -96,10 +106,11 @@ public:
         return s;
     }
 
-private:
+  private:
     template <class T>
     T Pick(T n) {
-        return static_cast<T>(std::uniform_int_distribution<long long>(0, static_cast<long long>(n) - 1)(rng_));
+        return static_cast<T>(
+            std::uniform_int_distribution<long long>(0, static_cast<long long>(n) - 1)(rng_));
     }
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
@@ -123,7 +134,8 @@ private:
         if (!last && g_.inPlaceCount == 28 && g_.phase == Turning)
             QTimer::singleShot(10, w_.client(), [this] { Step(); });
         else if (!last)
-            QMetaObject::invokeMethod(w_.client(), [this] { Step(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                w_.client(), [this] { Step(); }, Qt::QueuedConnection);
         if (g_.phase == Turning) ++duringTurns_;
         if (last) {
             // The last input ends the game, often in the middle of a turn.
@@ -148,7 +160,8 @@ private:
     }
 
     Qt::MouseButton RandomButton() {
-        static constexpr Qt::MouseButton kButtons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        static constexpr Qt::MouseButton kButtons[] = {Qt::LeftButton, Qt::RightButton,
+                                                       Qt::MiddleButton};
         return kButtons[Pick(3)];
     }
 
@@ -158,9 +171,10 @@ private:
         // dismiss it: so does the monkey.
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             ++completions_;
-            if (box->text() != QStringLiteral("完成しました") || box->windowTitle() != QStringLiteral("Vuvoza [完成]"))
-                Fail("completion message with text '" + box->text().toStdString() + "' and title '" +
-                     box->windowTitle().toStdString() + "'");
+            if (box->text() != QStringLiteral("完成しました") ||
+                box->windowTitle() != QStringLiteral("Vuvoza [完成]"))
+                Fail("completion message with text '" + box->text().toStdString() +
+                     "' and title '" + box->windowTitle().toStdString() + "'");
             if (g_.inPlaceCount != 28) Fail("completion message on an unsolved board");
             Log("dismiss the completion message");
             QTest::keyClick(box, Chance(0.5) ? Qt::Key_Return : Qt::Key_Escape);
@@ -173,7 +187,8 @@ private:
         // only move the pointer then (which must change nothing), and let
         // anything through now and then.
         if (g_.inPlaceCount == 28 && g_.phase == Turning && !Chance(0.02)) r = 8 + Pick(36);
-        const bool solvable = g_.lastRow == kMinLastRow && g_.phase != NoBoard && g_.inPlaceCount < 28;
+        const bool solvable =
+            g_.lastRow == kMinLastRow && g_.phase != NoBoard && g_.inPlaceCount < 28;
         // Random turns hardly ever solve a board: now and then the monkey
         // plays a 4-row board out, one turn of a shortest solution per input
         // for a while, so that completions (and the message) happen too.
@@ -186,8 +201,10 @@ private:
             const auto solution = e2e::Solve(b, kMinLastRow, 16);
             if (!solution || solution->empty()) return Fail("no solution for a 4-row board");
             const e2e::Move m = solution->front();
-            const QPoint p(12 * (m.group.slot - m.group.row) + 98 + 6, 18 * m.group.row - 9 * g_.lastRow + 74 + 9);
-            Log("solving turn: " + std::string(m.clockwise ? "right" : "left") + " press at " + Str(p));
+            const QPoint p(12 * (m.group.slot - m.group.row) + 98 + 6,
+                           18 * m.group.row - 9 * g_.lastRow + 74 + 9);
+            Log("solving turn: " + std::string(m.clockwise ? "right" : "left") + " press at " +
+                Str(p));
             QTest::mouseMove(w_.client(), p);
             QTest::mousePress(w_.client(), m.clockwise ? Qt::RightButton : Qt::LeftButton, {}, p);
             QTest::mouseRelease(w_.client(), m.clockwise ? Qt::RightButton : Qt::LeftButton, {}, p);
@@ -215,10 +232,11 @@ private:
             // leave a menu open; the menus have inputs of their own below.
             static constexpr Qt::KeyboardModifier kMods[] = {Qt::NoModifier, Qt::ShiftModifier,
                                                              Qt::ControlModifier, Qt::AltModifier};
-            const Qt::KeyboardModifier extra = kMods[Pick(k.key >= Qt::Key_A && k.key <= Qt::Key_Z ? 3 : 4)];
+            const Qt::KeyboardModifier extra =
+                kMods[Pick(k.key >= Qt::Key_A && k.key <= Qt::Key_Z ? 3 : 4)];
             mods |= extra;
-            Log("key " + QKeySequence(k.key).toString().toStdString() + (k.keypad ? " (keypad)" : "") +
-                " modifiers " + std::to_string(mods.toInt()));
+            Log("key " + QKeySequence(k.key).toString().toStdString() +
+                (k.keypad ? " (keypad)" : "") + " modifiers " + std::to_string(mods.toInt()));
             QTest::keyClick(client, k.key, mods);
         } else if (r < 93) {
             Log("Shuffle");
@@ -229,7 +247,8 @@ private:
             w_.Mn_lvl(i)->trigger();
         } else if (r < 97) {
             QMenu* menu = Chance(0.5) ? w_.Mn_mnu() : w_.Mn_lay();
-            Log(std::string("open and close the ") + (menu == w_.Mn_mnu() ? "Game" : "Layers") + " menu");
+            Log(std::string("open and close the ") + (menu == w_.Mn_mnu() ? "Game" : "Layers") +
+                " menu");
             menu->popup(w_.mapToGlobal(QPoint(0, 0)));
             menu->close();
         } else if (r < 98) {
@@ -256,8 +275,8 @@ private:
     void Fail(const std::string& what) {
         if (!failure_.empty()) return;
         std::ostringstream s;
-        s << what << "\n  after input " << done_ << " of seed " << seed_ << " (VUVOZA_MONKEY_SEED=" << seed_
-          << "); the last inputs:\n"
+        s << what << "\n  after input " << done_ << " of seed " << seed_
+          << " (VUVOZA_MONKEY_SEED=" << seed_ << "); the last inputs:\n"
           << Recent();
         failure_ = s.str();
     }
@@ -270,7 +289,8 @@ private:
             return Fail("Layers check marks do not match lastRow " + std::to_string(g_.lastRow));
 
         if (g_.phase == NoBoard) {
-            if (!(w_.pictures().picBack == title_.picBack)) Fail("picBack is not the title screen before a deal");
+            if (!(w_.pictures().picBack == title_.picBack))
+                Fail("picBack is not the title screen before a deal");
             return;
         }
 
@@ -280,8 +300,8 @@ private:
             for (int c = 0; c <= r; ++c) {
                 const TileNumber v = g_.Board[r][c];
                 if (v < 0 || v >= 49 || v % 7 > v / 7)
-                    return Fail("cell (" + std::to_string(r) + ", " + std::to_string(c) + ") holds " +
-                                std::to_string(v));
+                    return Fail("cell (" + std::to_string(r) + ", " + std::to_string(c) +
+                                ") holds " + std::to_string(v));
                 ++seen[static_cast<std::size_t>(v)];
                 inPlace += v == HomeNumber(r, c);
                 if (r > g_.lastRow && v != HomeNumber(r, c))
@@ -294,16 +314,17 @@ private:
                 if (seen[static_cast<std::size_t>(HomeNumber(r, c))] != 1)
                     return Fail("the Board is not a permutation of the home numbers");
         if (inPlace != g_.inPlaceCount)
-            return Fail("inPlaceCount " + std::to_string(g_.inPlaceCount) + " but " + std::to_string(inPlace) +
-                        " cells are in place");
+            return Fail("inPlaceCount " + std::to_string(g_.inPlaceCount) + " but " +
+                        std::to_string(inPlace) + " cells are in place");
 
         if (g_.selSlot >= 0) {
             if (!IsValidGroup(g_.selSlot, g_.selRow, g_.lastRow))
-                return Fail("invalid group (" + std::to_string(g_.selSlot) + ", " + std::to_string(g_.selRow) +
-                            ") selected");
+                return Fail("invalid group (" + std::to_string(g_.selSlot) + ", " +
+                            std::to_string(g_.selRow) + ") selected");
             for (int i = 0; i < 6; ++i) {
                 const Cell c = RingCell(g_.selSlot, g_.selRow, i);
-                if (g_.Ring[i] != g_.Board[c.row][c.col]) return Fail("the Ring does not hold the selected group");
+                if (g_.Ring[i] != g_.Board[c.row][c.col])
+                    return Fail("the Ring does not hold the selected group");
             }
         }
 
@@ -317,8 +338,8 @@ private:
             for (int y = 0; y < kBackHeight; ++y)
                 for (int x = 0; x < kBackWidth; ++x)
                     if (w_.pictures().picBack.at(x, y) != fresh_.picBack.at(x, y))
-                        return Fail("picBack differs from the board composed afresh at (" + std::to_string(x) +
-                                    ", " + std::to_string(y) + ")");
+                        return Fail("picBack differs from the board composed afresh at (" +
+                                    std::to_string(x) + ", " + std::to_string(y) + ")");
         }
     }
 
@@ -368,7 +389,8 @@ TEST(Monkey, RandomInputsKeepTheGameConsistent) {
                 last = now;
                 since = std::chrono::steady_clock::now();
             } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(60)) {
-                std::fprintf(stderr, "monkey: no input for 60 s after input %d: a hang (seed %llu)\n", now,
+                std::fprintf(stderr,
+                             "monkey: no input for 60 s after input %d: a hang (seed %llu)\n", now,
                              static_cast<unsigned long long>(seed));
                 std::abort();
             }
@@ -380,10 +402,11 @@ TEST(Monkey, RandomInputsKeepTheGameConsistent) {
     QApplication::exec();
     finished = true;
     watchdog.join();
-    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double secs =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::printf("monkey: %d inputs in %.1f s, %d during turns, %d completions, nesting up to %d\n", monkey.done(),
-                secs, monkey.duringTurns(), monkey.completions(), monkey.maxDepth());
+    std::printf("monkey: %d inputs in %.1f s, %d during turns, %d completions, nesting up to %d\n",
+                monkey.done(), secs, monkey.duringTurns(), monkey.completions(), monkey.maxDepth());
     EXPECT_EQ(monkey.failure(), "");
     EXPECT_EQ(monkey.done(), inputs) << "seed " << seed;
     // Without inputs during turns this test would miss the re-entrant paths.

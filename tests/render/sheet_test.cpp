@@ -72,7 +72,7 @@ bool Covers(int x, int y) {
 }
 
 class CommittedSheet : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(d.px.size(), static_cast<std::size_t>(sh::kWidth * sh::kHeight))
             << "cannot decode " << VUVOZA_SHEET_GIF;
@@ -165,9 +165,12 @@ TEST_P(FrameTest, WhitePixelsAreExactlyTheOutlineRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, FrameTest,
-    ::testing::Values(
-        FrameCase{"upright", sh::kUprightFrame, {{{24, 0}, {12, 18}, {36, 18}, {0, 36}, {24, 36}, {48, 36}}}},
-        FrameCase{"inverted", sh::kInvertedFrame, {{{0, 0}, {24, 0}, {48, 0}, {12, 18}, {36, 18}, {24, 36}}}}),
+    ::testing::Values(FrameCase{"upright",
+                                sh::kUprightFrame,
+                                {{{24, 0}, {12, 18}, {36, 18}, {0, 36}, {24, 36}, {48, 36}}}},
+                      FrameCase{"inverted",
+                                sh::kInvertedFrame,
+                                {{{0, 0}, {24, 0}, {48, 0}, {12, 18}, {36, 18}, {24, 36}}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The counter's grey box rule over a w x h box at (x0, y0) of `px`: top row
@@ -181,9 +184,11 @@ std::string GreyBoxBorderFault(At at, int w, int h) {
             int want = -1;
             if (x == 0 || x == 1) want = sh::kLightGrey;
             if (x == w - 1 || x == w - 2) want = sh::kGrey;
-            if ((y == 0 || y == h - 1) && x != 0 && x != w - 1) want = y == 0 ? sh::kLightGrey : sh::kGrey;
+            if ((y == 0 || y == h - 1) && x != 0 && x != w - 1)
+                want = y == 0 ? sh::kLightGrey : sh::kGrey;
             if (want >= 0 && at(x, y) != want)
-                return std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(at(x, y));
+                return std::to_string(x) + "," + std::to_string(y) + " is " +
+                       std::to_string(at(x, y));
         }
     return "";
 }
@@ -191,7 +196,8 @@ std::string GreyBoxBorderFault(At at, int w, int h) {
 TEST_F(CommittedSheet, DigitStripHasTheRaisedBorderAndSoftWhiteFigures) {
     const sh::Region s = sh::kDigitStrip;
     ASSERT_EQ(s.x + s.w, sh::kCounterRight.x + sh::kCounterRight.w);
-    EXPECT_EQ(GreyBoxBorderFault([&](int x, int y) { return d.at(s.x + x, s.y + y); }, s.w, s.h), "");
+    EXPECT_EQ(GreyBoxBorderFault([&](int x, int y) { return d.at(s.x + x, s.y + y); }, s.w, s.h),
+              "");
     // Inside the border: black in rows 1, 2 and on both edges' inner columns;
     // the figures use only white and the two greys, white in every one.
     const std::set<int> figure{0, sh::kGrey, sh::kLightGrey, sh::kWhiteIndex};
@@ -219,14 +225,17 @@ TEST_F(CommittedSheet, DigitStripHasTheRaisedBorderAndSoftWhiteFigures) {
 
 TEST_F(CommittedSheet, CreditStripsJoinIntoOneGreyBox) {
     const sh::Region a = sh::kCreditFirst, b = sh::kCreditSecond;
-    auto at = [&](int x, int y) { return x < a.w ? d.at(a.x + x, a.y + y) : d.at(b.x + x - a.w, b.y + y); };
+    auto at = [&](int x, int y) {
+        return x < a.w ? d.at(a.x + x, a.y + y) : d.at(b.x + x - a.w, b.y + y);
+    };
     EXPECT_EQ(a.w + b.w, 168);
     EXPECT_EQ(GreyBoxBorderFault(at, 168, 16), "");
     int white = 0;
     for (int y = 1; y < 15; ++y)
         for (int x = 2; x < 166; ++x) {
             const int v = at(x, y);
-            ASSERT_TRUE(v == 0 || v == sh::kGrey || v == sh::kLightGrey || v == sh::kWhiteIndex) << x << "," << y;
+            ASSERT_TRUE(v == 0 || v == sh::kGrey || v == sh::kLightGrey || v == sh::kWhiteIndex)
+                << x << "," << y;
             white += v == sh::kWhiteIndex;
         }
     EXPECT_GT(white, 100) << "the letters are there";
@@ -238,7 +247,8 @@ TEST_F(CommittedSheet, TitleLogoIsRedOnBlackInARaisedBorder) {
     for (int y = 0; y < r.h; ++y)
         for (int x = 0; x < r.w; ++x) {
             const int v = d.at(r.x + x, r.y + y);
-            ASSERT_TRUE(v == 0 || (v >= sh::ShadeIndex(0, 0) && v <= sh::ShadeIndex(0, 3))) << x << "," << y;
+            ASSERT_TRUE(v == 0 || (v >= sh::ShadeIndex(0, 0) && v <= sh::ShadeIndex(0, 3)))
+                << x << "," << y;
             used.insert(v);
             const bool border = x == 0 || y == 0 || x == r.w - 1 || y == r.h - 1;
             if (border) {
@@ -264,7 +274,8 @@ TEST_F(CommittedSheet, TilesStayInsideTheHexagonInTheirRowsColours) {
                     if (!Covers(x, y)) {
                         ASSERT_EQ(v, 0) << row << "," << col << " at " << x << "," << y;
                     } else {
-                        ASSERT_TRUE(v == 0 || (v >= sh::ShadeIndex(row, 0) && v <= sh::ShadeIndex(row, 3)))
+                        ASSERT_TRUE(v == 0 ||
+                                    (v >= sh::ShadeIndex(row, 0) && v <= sh::ShadeIndex(row, 3)))
                             << row << "," << col << " at " << x << "," << y << " is " << v;
                     }
                     used.insert(v);
@@ -282,7 +293,8 @@ TEST(TileRegion, NamedTilesSitWhereTheirNumbersSay) {
         TileNumber v;
         int x, y;
     };
-    for (const Case c : {Case{0, 0, 0}, Case{24, 72, 72}, Case{48, 144, 144}, Case{8, 24, 24}, Case{42, 0, 144}}) {
+    for (const Case c :
+         {Case{0, 0, 0}, Case{24, 72, 72}, Case{48, 144, 144}, Case{8, 24, 24}, Case{42, 0, 144}}) {
         const sh::Region r = sh::TileRegion(c.v);
         EXPECT_EQ(r.x, c.x) << c.v;
         EXPECT_EQ(r.y, c.y) << c.v;
@@ -292,14 +304,17 @@ TEST(TileRegion, NamedTilesSitWhereTheirNumbersSay) {
 }
 
 TEST_F(CommittedSheet, EverythingOutsideTheRegionsIsBlack) {
-    std::vector<sh::Region> regions{sh::kMask,    sh::kUprightFrame, sh::kInvertedFrame, sh::kDigitStrip,
-                                    sh::kTitleLogo, sh::kCreditFirst, sh::kCreditSecond};
+    std::vector<sh::Region> regions{sh::kMask,        sh::kUprightFrame, sh::kInvertedFrame,
+                                    sh::kDigitStrip,  sh::kTitleLogo,    sh::kCreditFirst,
+                                    sh::kCreditSecond};
     for (int row = 0; row < 7; ++row)
-        for (int col = 0; col <= row; ++col) regions.push_back(sh::TileRegion(static_cast<TileNumber>(7 * row + col)));
+        for (int col = 0; col <= row; ++col)
+            regions.push_back(sh::TileRegion(static_cast<TileNumber>(7 * row + col)));
     std::vector<int> owners(static_cast<std::size_t>(sh::kWidth * sh::kHeight), 0);
     for (const sh::Region& r : regions)
         for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) ++owners[static_cast<std::size_t>(y * sh::kWidth + x)];
+            for (int x = r.x; x < r.x + r.w; ++x)
+                ++owners[static_cast<std::size_t>(y * sh::kWidth + x)];
     int outside = 0;
     for (int y = 0; y < sh::kHeight; ++y)
         for (int x = 0; x < sh::kWidth; ++x) {

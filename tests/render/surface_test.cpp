@@ -42,8 +42,8 @@ TEST(BitBlt, FourOperationsCombineBitsAndLeaveThePadByteClear) {
         Pixel expected;
     };
     const Pixel d = 0x00F0CC33, s = 0x00AA0FF0;
-    for (const Case c : {Case{RasterOp::SRCCOPY, s}, Case{RasterOp::SRCAND, d & s}, Case{RasterOp::SRCINVERT, d ^ s},
-                         Case{RasterOp::SRCPAINT, d | s}}) {
+    for (const Case c : {Case{RasterOp::SRCCOPY, s}, Case{RasterOp::SRCAND, d & s},
+                         Case{RasterOp::SRCINVERT, d ^ s}, Case{RasterOp::SRCPAINT, d | s}}) {
         Surface dst(3, 2, d), src(3, 2, s);
         EXPECT_EQ(BitBlt(dst, 0, 0, 3, 2, src, 0, 0, c.op), (Rect{0, 0, 3, 2}));
         for (Pixel p : dst.pixels()) EXPECT_EQ(p, c.expected) << static_cast<unsigned>(c.op);
@@ -95,12 +95,13 @@ TEST_P(ClipTest, TransfersOnlyPixelsInsideBothSurfaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, ClipTest,
-    ::testing::Values(ClipCase{"Inside", 1, 1, 4, 3, 2, 1}, ClipCase{"DstLeftTop", -2, -3, 5, 5, 0, 0},
-                      ClipCase{"DstRightBottom", 6, 4, 5, 5, 0, 0}, ClipCase{"SrcLeftTop", 2, 2, 5, 4, -3, -2},
-                      ClipCase{"SrcRightBottom", 0, 0, 6, 6, 4, 3}, ClipCase{"BothNegative", -1, 2, 6, 3, -2, -1},
-                      ClipCase{"LargerThanBoth", -5, -5, 40, 40, -3, -4}, ClipCase{"ZeroWidth", 1, 1, 0, 3, 0, 0},
-                      ClipCase{"NegativeHeight", 1, 1, 3, -2, 0, 0}, ClipCase{"PastDstEdge", 9, 0, 3, 3, 0, 0},
-                      ClipCase{"PastSrcEdge", 0, 0, 3, 3, 7, 0}, ClipCase{"FarNegative", -20, -20, 4, 4, 0, 0}),
+    ::testing::Values(
+        ClipCase{"Inside", 1, 1, 4, 3, 2, 1}, ClipCase{"DstLeftTop", -2, -3, 5, 5, 0, 0},
+        ClipCase{"DstRightBottom", 6, 4, 5, 5, 0, 0}, ClipCase{"SrcLeftTop", 2, 2, 5, 4, -3, -2},
+        ClipCase{"SrcRightBottom", 0, 0, 6, 6, 4, 3}, ClipCase{"BothNegative", -1, 2, 6, 3, -2, -1},
+        ClipCase{"LargerThanBoth", -5, -5, 40, 40, -3, -4}, ClipCase{"ZeroWidth", 1, 1, 0, 3, 0, 0},
+        ClipCase{"NegativeHeight", 1, 1, 3, -2, 0, 0}, ClipCase{"PastDstEdge", 9, 0, 3, 3, 0, 0},
+        ClipCase{"PastSrcEdge", 0, 0, 3, 3, 7, 0}, ClipCase{"FarNegative", -20, -20, 4, 4, 0, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 void PlaceTile(Surface& dst, int x, int y, TileNumber v) {
@@ -150,7 +151,8 @@ TEST(PlacingATile, TheFullBoardIsTheSameInAnyOrder) {
         for (int ly = 0; ly < 24; ++ly)
             for (int lx = 0; lx < 24; ++lx)
                 if (sh::InHexagon(lx, ly)) {
-                    ASSERT_EQ(inOrder.at(c[0] + lx, c[1] + ly), Sheet().at(t.x + lx, t.y + ly)) << c[2];
+                    ASSERT_EQ(inOrder.at(c[0] + lx, c[1] + ly), Sheet().at(t.x + lx, t.y + ly))
+                        << c[2];
                 }
     }
 }

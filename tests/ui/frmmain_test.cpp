@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QFileInfo>
-#include <QScreen>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,10 +26,16 @@ using namespace vuvoza;
 
 namespace {
 
-QString ConfigDir() { return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Vuvoza"); }
-QString ConfigFile() { return ConfigDir() + QStringLiteral("/Vuvoza.conf"); }
+QString ConfigDir() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Vuvoza");
+}
+QString ConfigFile() {
+    return ConfigDir() + QStringLiteral("/Vuvoza.conf");
+}
 
-void ClearStore() { QDir(ConfigDir()).removeRecursively(); }
+void ClearStore() {
+    QDir(ConfigDir()).removeRecursively();
+}
 
 void WriteStore(const QByteArray& contents) {
     ClearStore();
@@ -78,14 +84,16 @@ void PointAt(frmMain& w, QPoint p) {
     QCoreApplication::processEvents();
 }
 
-QPoint InWindow(frmMain& w, QPoint clientPos) { return w.client()->mapTo(&w, clientPos); }
+QPoint InWindow(frmMain& w, QPoint clientPos) {
+    return w.client()->mapTo(&w, clientPos);
+}
 
 }  // namespace
 
 class FrmMainTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { ClearStore(); }
 
     void window() {
@@ -125,7 +133,8 @@ private slots:
             // Radio dots instead of check marks would come with an exclusive group.
             QVERIFY(layers[i]->actionGroup() && !layers[i]->actionGroup()->isExclusive());
         }
-        for (QAction* a : game + layers + bar) QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
+        for (QAction* a : game + layers + bar)
+            QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
     }
 
     // --- Pointer ------------------------------------------------------------
@@ -174,7 +183,8 @@ private slots:
             QCOMPARE(QPoint(g.groupViewX, g.groupViewY), view);
             QCOMPARE(w->client()->cursor().shape(), Qt::CrossCursor);
             // Lifted: the Ring holds the group's tiles.
-            for (int i = 0; i < 6; ++i) QCOMPARE(g.Ring[i], g.Board[g.SelectedCell(i).row][g.SelectedCell(i).col]);
+            for (int i = 0; i < 6; ++i)
+                QCOMPARE(g.Ring[i], g.Board[g.SelectedCell(i).row][g.SelectedCell(i).col]);
         } else {
             QCOMPARE(w->client()->cursor().shape(), Qt::ArrowCursor);
         }
@@ -293,13 +303,18 @@ private slots:
         QTest::newRow("7") << int(Qt::Key_7) << false << 0u << false << 55;
         QTest::newRow("keypad 4") << int(Qt::Key_4) << true << 83u << true << 100;
         QTest::newRow("keypad 7") << int(Qt::Key_7) << true << 0u << false << 103;
-        QTest::newRow("Shift+4 on a US layout") << int(Qt::Key_Dollar) << false << 13u << true << 52;
-        QTest::newRow("Shift+7 on a US layout") << int(Qt::Key_Ampersand) << false << 16u << true << 55;
-        QTest::newRow("4 key on a French layout") << int(Qt::Key_Apostrophe) << false << 13u << true << 52;
-        QTest::newRow("'$' without scan codes") << int(Qt::Key_Dollar) << false << 13u << false << 0;
+        QTest::newRow("Shift+4 on a US layout")
+            << int(Qt::Key_Dollar) << false << 13u << true << 52;
+        QTest::newRow("Shift+7 on a US layout")
+            << int(Qt::Key_Ampersand) << false << 16u << true << 55;
+        QTest::newRow("4 key on a French layout")
+            << int(Qt::Key_Apostrophe) << false << 13u << true << 52;
+        QTest::newRow("'$' without scan codes")
+            << int(Qt::Key_Dollar) << false << 13u << false << 0;
         QTest::newRow("3") << int(Qt::Key_3) << false << 12u << true << 0;
         QTest::newRow("8") << int(Qt::Key_8) << false << 17u << true << 0;
-        QTest::newRow("keypad 4 without Num Lock") << int(Qt::Key_Left) << true << 83u << true << 37;
+        QTest::newRow("keypad 4 without Num Lock")
+            << int(Qt::Key_Left) << true << 83u << true << 37;
         QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false << 22u << true << 8;
         QTest::newRow("Delete") << int(Qt::Key_Delete) << false << 119u << true << 46;
         QTest::newRow("Page Down") << int(Qt::Key_PageDown) << false << 117u << true << 34;
@@ -320,7 +335,8 @@ private slots:
     }
 
     void keys_data() {
-        QTest::addColumn<QString>("start");  // "title", "dealt", "selected" (group (0, 1) of 7 rows)
+        QTest::addColumn<QString>(
+            "start");  // "title", "dealt", "selected" (group (0, 1) of 7 rows)
         QTest::addColumn<int>("qtKey");
         QTest::addColumn<Qt::KeyboardModifiers>("mods");
         QTest::addColumn<int>("lastRow");
@@ -332,50 +348,53 @@ private slots:
 
         const Qt::KeyboardModifiers none;
         const QPoint still;
-        QTest::newRow("title: 5") << "title" << int(Qt::Key_5) << none << 4 << int(Ready) << 0 << false << false << still;
-        QTest::newRow("title: keypad 5") << "title" << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 4
-                                         << int(Ready) << 0 << false << false << still;
-        QTest::newRow("title: Ctrl+4") << "title" << int(Qt::Key_4) << Qt::KeyboardModifiers(Qt::ControlModifier) << 3
-                                       << int(Ready) << 0 << false << false << still;
-        QTest::newRow("title: 7, the current size") << "title" << int(Qt::Key_7) << none << 6 << int(NoBoard) << 0
-                                                    << false << false << still;
-        QTest::newRow("title: Backspace") << "title" << int(Qt::Key_Backspace) << none << 6 << int(Ready) << 0
-                                          << false << true << still;
-        QTest::newRow("title: Delete") << "title" << int(Qt::Key_Delete) << none << 6 << int(Ready) << 0 << false
-                                       << false << still;
-        QTest::newRow("title: Page Down") << "title" << int(Qt::Key_PageDown) << none << 6 << int(Ready) << 0 << false
-                                          << false << still;
-        QTest::newRow("title: Right") << "title" << int(Qt::Key_Right) << none << 6 << int(Ready) << 0 << false
-                                      << false << QPoint(12, 0);
-        QTest::newRow("title: Tab") << "title" << int(Qt::Key_Tab) << none << 6 << int(Ready) << 0 << false << false
-                                    << still;
-        QTest::newRow("selected: Delete") << "selected" << int(Qt::Key_Delete) << none << 6 << int(Ready) << 1 << false
-                                          << true << still;
-        QTest::newRow("selected: Shift+Delete") << "selected" << int(Qt::Key_Delete)
-                                                << Qt::KeyboardModifiers(Qt::ShiftModifier) << 6 << int(Ready) << 1
-                                                << false << true << still;
-        QTest::newRow("selected: Page Down") << "selected" << int(Qt::Key_PageDown) << none << 6 << int(Ready) << 1
-                                             << true << true << still;
-        QTest::newRow("selected: Space") << "selected" << int(Qt::Key_Space) << none << 6 << int(Ready) << 0 << false
-                                         << true << still;
-        QTest::newRow("selected: Enter") << "selected" << int(Qt::Key_Return) << none << 6 << int(Ready) << 0 << false
-                                         << true << still;
-        QTest::newRow("selected: A") << "selected" << int(Qt::Key_A) << none << 6 << int(Ready) << 0 << false << true
-                                     << still;
-        QTest::newRow("dealt: Delete") << "dealt" << int(Qt::Key_Delete) << none << 6 << int(Ready) << 0 << false
-                                       << true << still;
-        QTest::newRow("dealt: Page Down") << "dealt" << int(Qt::Key_PageDown) << none << 6 << int(Ready) << 0 << false
-                                          << true << still;
-        QTest::newRow("dealt: Left") << "dealt" << int(Qt::Key_Left) << none << 6 << int(Ready) << 0 << false << true
-                                     << QPoint(-12, 0);
-        QTest::newRow("dealt: Up") << "dealt" << int(Qt::Key_Up) << none << 6 << int(Ready) << 0 << false << true
-                                   << QPoint(0, -18);
-        QTest::newRow("dealt: Down") << "dealt" << int(Qt::Key_Down) << none << 6 << int(Ready) << 0 << false << true
-                                     << QPoint(0, 18);
+        QTest::newRow("title: 5") << "title" << int(Qt::Key_5) << none << 4 << int(Ready) << 0
+                                  << false << false << still;
+        QTest::newRow("title: keypad 5")
+            << "title" << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 4
+            << int(Ready) << 0 << false << false << still;
+        QTest::newRow("title: Ctrl+4")
+            << "title" << int(Qt::Key_4) << Qt::KeyboardModifiers(Qt::ControlModifier) << 3
+            << int(Ready) << 0 << false << false << still;
+        QTest::newRow("title: 7, the current size") << "title" << int(Qt::Key_7) << none << 6
+                                                    << int(NoBoard) << 0 << false << false << still;
+        QTest::newRow("title: Backspace") << "title" << int(Qt::Key_Backspace) << none << 6
+                                          << int(Ready) << 0 << false << true << still;
+        QTest::newRow("title: Delete") << "title" << int(Qt::Key_Delete) << none << 6 << int(Ready)
+                                       << 0 << false << false << still;
+        QTest::newRow("title: Page Down") << "title" << int(Qt::Key_PageDown) << none << 6
+                                          << int(Ready) << 0 << false << false << still;
+        QTest::newRow("title: Right") << "title" << int(Qt::Key_Right) << none << 6 << int(Ready)
+                                      << 0 << false << false << QPoint(12, 0);
+        QTest::newRow("title: Tab") << "title" << int(Qt::Key_Tab) << none << 6 << int(Ready) << 0
+                                    << false << false << still;
+        QTest::newRow("selected: Delete") << "selected" << int(Qt::Key_Delete) << none << 6
+                                          << int(Ready) << 1 << false << true << still;
+        QTest::newRow("selected: Shift+Delete")
+            << "selected" << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 6
+            << int(Ready) << 1 << false << true << still;
+        QTest::newRow("selected: Page Down") << "selected" << int(Qt::Key_PageDown) << none << 6
+                                             << int(Ready) << 1 << true << true << still;
+        QTest::newRow("selected: Space") << "selected" << int(Qt::Key_Space) << none << 6
+                                         << int(Ready) << 0 << false << true << still;
+        QTest::newRow("selected: Enter") << "selected" << int(Qt::Key_Return) << none << 6
+                                         << int(Ready) << 0 << false << true << still;
+        QTest::newRow("selected: A") << "selected" << int(Qt::Key_A) << none << 6 << int(Ready) << 0
+                                     << false << true << still;
+        QTest::newRow("dealt: Delete") << "dealt" << int(Qt::Key_Delete) << none << 6 << int(Ready)
+                                       << 0 << false << true << still;
+        QTest::newRow("dealt: Page Down") << "dealt" << int(Qt::Key_PageDown) << none << 6
+                                          << int(Ready) << 0 << false << true << still;
+        QTest::newRow("dealt: Left") << "dealt" << int(Qt::Key_Left) << none << 6 << int(Ready) << 0
+                                     << false << true << QPoint(-12, 0);
+        QTest::newRow("dealt: Up") << "dealt" << int(Qt::Key_Up) << none << 6 << int(Ready) << 0
+                                   << false << true << QPoint(0, -18);
+        QTest::newRow("dealt: Down") << "dealt" << int(Qt::Key_Down) << none << 6 << int(Ready) << 0
+                                     << false << true << QPoint(0, 18);
         // A new board even in the middle of the game: scrambled, since a
         // Shuffle came before and nothing has been completed.
-        QTest::newRow("dealt: 4") << "dealt" << int(Qt::Key_4) << none << 3 << int(Ready) << 0 << false << true
-                                  << still;
+        QTest::newRow("dealt: 4") << "dealt" << int(Qt::Key_4) << none << 3 << int(Ready) << 0
+                                  << false << true << still;
     }
 
     void keys() {
@@ -558,8 +577,11 @@ private slots:
         QTest::newRow("4.0") << QByteArray("[Property]\nLayers=4.0\n") << 6;
         QTest::newRow("blanks") << QByteArray("[Property]\nLayers=\" 4 \"\n") << 6;
         QTest::newRow("text") << QByteArray("[Property]\nLayers=four\n") << 6;
-        QTest::newRow("huge number") << QByteArray("[Property]\nLayers=99999999999999999999999999\n") << 6;
-        QTest::newRow("huge text") << QByteArray("[Property]\nLayers=") + QByteArray(1 << 20, '4') + "\n" << 6;
+        QTest::newRow("huge number")
+            << QByteArray("[Property]\nLayers=99999999999999999999999999\n") << 6;
+        QTest::newRow("huge text")
+            << QByteArray("[Property]\nLayers=") + QByteArray(1 << 20, '4') + "\n"
+            << 6;
         QTest::newRow("a list") << QByteArray("[Property]\nLayers=4, 5\n") << 6;
         QTest::newRow("a byte array") << QByteArray("[Property]\nLayers=@ByteArray(4)\n") << 6;
         QTest::newRow("another section") << QByteArray("[General]\nLayers=4\n") << 6;
