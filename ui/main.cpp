@@ -37,7 +37,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(VUVOZA_VERSION));
     // Wayland finds the window's icon through the desktop file of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(VUVOZA_APP_ID));
-    QApplication::setWindowIcon(vuvoza::WindowIcon());
 
     QString error;
     std::optional<vuvoza::Surface> sheet =
@@ -51,6 +50,9 @@ int main(int argc, char* argv[]) {
     }
 
     vuvoza::frmMain window(std::move(*sheet));
+    // Shared with the dialogs and message boxes: the window's own icon, not a
+    // second decoding of the pictures.
+    QApplication::setWindowIcon(window.windowIcon());
     // Quit and the close button end the program at once: the running turns
     // have already been told to unwind, exit() ends every event loop on the
     // way out, an open About dialog included.
