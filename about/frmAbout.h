@@ -23,7 +23,7 @@ namespace vuvoza {
 class frmAbout final : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     // Hands an address to the desktop; returns whether it was taken. The
     // result is ignored: a link that cannot be opened is not reported.
     using UrlOpener = std::function<bool(const QUrl&)>;
@@ -51,12 +51,12 @@ class frmAbout final : public QDialog {
     static constexpr int kUrlRight = 56 + 221;
     static constexpr int kUrlTop = 132;
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
-  private:
+private:
     frmAbout();
 
     void SetIcon(const QIcon& icon);

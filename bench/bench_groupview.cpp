@@ -138,7 +138,7 @@ BENCHMARK(BM_QPainterGroupView);
 // Shows the usual table and keeps each benchmark's time for the ratio: the
 // median when repetitions are asked for, else the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     std::map<std::string, double> cpuTime;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);

@@ -8,7 +8,7 @@ namespace {
 
 // Stands in for a missing host so that the core can run with no seam at all.
 class NullHost final : public Host {
-  public:
+public:
     void DrawCounter(Flag) override {}
     void LiftGroup(Flag) override {}
     void DrawGroupView() override {}
@@ -23,7 +23,7 @@ class NullHost final : public Host {
     std::int32_t GetTickCount() override { return now_; }
     double RandomValue() override { return 0.0; }
 
-  private:
+private:
     std::int32_t now_ = 0;
 };
 

@@ -26,7 +26,7 @@ inline constexpr std::int32_t kFrameMs = 30;
 inline constexpr std::int16_t kMaxMoveCount = 9999;
 
 class Game {
-  public:
+public:
     explicit Game(Host* host = nullptr) : host_(host) {}
     void SetHost(Host* host) { host_ = host; }
 
@@ -68,7 +68,7 @@ class Game {
     // The i-th cell of the selected group in ring order.
     Cell SelectedCell(int i) const { return RingCell(selSlot, selRow, i); }
 
-  private:
+private:
     Host* host_;
 };
 

@@ -14,7 +14,7 @@
 namespace vuvoza {
 
 class Host {
-  public:
+public:
     virtual ~Host() = default;
 
     // present true: redraw the digits in the board picture and show the counter

@@ -58,7 +58,7 @@ Point TilePosition(int i, float turnAngle, int selSlot);
 std::array<Cell, 6> LiftWalk(int slot, int row);
 
 class Pictures {
-  public:
+public:
     // sheet: the 240 x 168 sprite sheet. background: the system's workspace
     // colour, which the hidden pictures and the window start filled with.
     Pictures(Surface sheet, Pixel background);
@@ -101,7 +101,7 @@ class Pictures {
     // XOR the tile alone: right only over a black hexagon.
     void FillHole(Surface& dst, int x, int y, TileNumber v) const;
 
-  private:
+private:
     void Copy(Surface& dst, int x, int y, const sheet::Region& r, RasterOp op) const;
 
     Pixel background_;

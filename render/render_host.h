@@ -13,7 +13,7 @@ namespace vuvoza {
 
 // The platform's part of the seam.
 class Platform {
-  public:
+public:
     virtual ~Platform() = default;
     virtual void SetDefaultPointer() = 0;
     // Modal "完成しました" box; returns when dismissed.
@@ -27,7 +27,7 @@ class Platform {
 };
 
 class RenderHost final : public Host {
-  public:
+public:
     // Installs itself as g's host. g, p and platform must outlive it; the
     // destructor detaches it from g again.
     RenderHost(Game& g, Pictures& p, Platform& platform);
@@ -52,7 +52,7 @@ class RenderHost final : public Host {
     Game& game() { return game_; }
     Pictures& pictures() { return pictures_; }
 
-  private:
+private:
     Game& game_;
     Pictures& pictures_;
     Platform& platform_;

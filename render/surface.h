@@ -27,7 +27,7 @@ struct Rect {
 };
 
 class Surface {
-  public:
+public:
     Surface() = default;
     Surface(int width, int height, Pixel fill = kBlack)
         : w_(width), h_(height), px_(static_cast<std::size_t>(width) * height, fill) {}
@@ -51,7 +51,7 @@ class Surface {
         return a.w_ == b.w_ && a.h_ == b.h_ && a.px_ == b.px_;
     }
 
-  private:
+private:
     int w_ = 0, h_ = 0;
     std::vector<Pixel> px_;
 };

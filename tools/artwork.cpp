@@ -17,7 +17,7 @@ namespace {
 using Index = std::uint8_t;
 
 class Canvas {
-  public:
+public:
     Canvas(int w, int h, Index fill = 0)
         : w_(w), h_(h), px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
     int width() const { return w_; }
@@ -37,7 +37,7 @@ class Canvas {
     }
     std::vector<Index> take() { return std::move(px_); }
 
-  private:
+private:
     std::size_t offset(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
                static_cast<std::size_t>(x);

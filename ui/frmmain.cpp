@@ -30,7 +30,7 @@ namespace vuvoza {
 // reaches the game, and the one place pointer events are read in client
 // pixels. It keeps no picture; painting and input go straight to frmMain.
 class ClientArea final : public QWidget {
-  public:
+public:
     explicit ClientArea(frmMain* owner) : QWidget(owner), owner_(owner) {
         setFixedSize(kClientWidth, kClientHeight);
         setMouseTracking(true);
@@ -39,7 +39,7 @@ class ClientArea final : public QWidget {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-  protected:
+protected:
     bool event(QEvent* e) override {
         // Tab and Backtab would otherwise move the focus (or go nowhere) before
         // keyPressEvent saw them; to the game they are keys like any other.
@@ -82,7 +82,7 @@ class ClientArea final : public QWidget {
         owner_->Form_KeyDown(code, ShiftOf(e->modifiers()));
     }
 
-  private:
+private:
     static std::int16_t ButtonsOf(Qt::MouseButtons b) {
         return static_cast<std::int16_t>((b.testFlag(Qt::LeftButton) ? 1 : 0) |
                                          (b.testFlag(Qt::RightButton) ? 2 : 0) |

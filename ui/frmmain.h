@@ -32,7 +32,7 @@ class ClientArea;
 class frmMain final : public QMainWindow {
     Q_OBJECT
 
-  public:
+public:
     // sheet: the 240 x 168 sprite sheet. Runs Form_Load: the title screen is
     // ready and the stored board size read; nothing is dealt yet.
     explicit frmMain(Surface sheet, QWidget* parent = nullptr);
@@ -83,16 +83,16 @@ class frmMain final : public QMainWindow {
     // so that both ways can be tested anywhere.
     void SetPointerPlaceable(bool placeable) { pointerPlaceable_ = placeable; }
 
-  signals:
+signals:
     // Form_Unload ran: the program should end now.
     void unloaded();
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
-  private:
+private:
     friend class ClientArea;
 
     void BuildMenus();

@@ -17,7 +17,7 @@ class QEventLoop;
 namespace vuvoza {
 
 class QtPlatform final : public Platform {
-  public:
+public:
     // client: the widget whose pointer shape the game sets and over which the
     // completion message is centred. It may be destroyed before this object.
     explicit QtPlatform(QWidget* client);
@@ -47,7 +47,7 @@ class QtPlatform final : public Platform {
     void Close();
     bool closing() const { return closing_; }
 
-  private:
+private:
     QPointer<QWidget> client_;
     QElapsedTimer clock_;
     std::mt19937_64 random_;

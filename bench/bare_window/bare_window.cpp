@@ -17,7 +17,7 @@
 namespace {
 
 class Bare final : public QWidget {
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), QColor::fromRgb(vuvoza::bench::kBareColour));

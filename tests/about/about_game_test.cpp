@@ -44,7 +44,7 @@ QPoint TopGroup(frmMain& w) {
 class AboutGameTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void cleanup() {
         if (frmAbout* dialog = frmAbout::Current()) {
             QPointer<frmAbout> gone = dialog;

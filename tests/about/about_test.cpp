@@ -50,7 +50,7 @@ Q_DECLARE_METATYPE(Closing)
 class AboutTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void cleanup() {
         if (frmAbout* dialog = frmAbout::Current()) {
             QPointer<frmAbout> gone = dialog;

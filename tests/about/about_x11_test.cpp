@@ -74,7 +74,7 @@ pid_t StartXvfb(std::string& display) {
 class AboutX11Test : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void keptOutOfTheTaskBar() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

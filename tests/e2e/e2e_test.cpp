@@ -73,7 +73,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 class E2E : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         x_ = new XSession(800, 600);
         QString error;

@@ -23,7 +23,7 @@ namespace vuvoza::e2e {
 
 // A child process started by posix_spawnp (no shell, so no quoting pitfalls).
 class Process {
-  public:
+public:
     Process() = default;
     // env: the variables to set or override on top of this process's own.
     Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env);
@@ -40,13 +40,13 @@ class Process {
     // SIGKILL and reap; nothing if already gone.
     void Kill();
 
-  private:
+private:
     pid_t pid_ = -1;
     std::optional<int> status_;
 };
 
 class XSession {
-  public:
+public:
     // Starts Xvfb on a free display (it picks one and reports it through
     // -displayfd) with one 24-bit screen of width x height, and connects.
     XSession(int width, int height);
@@ -71,7 +71,7 @@ class XSession {
     // Any mapped override-redirect top-level window: menus and popups.
     bool PopupMapped() const;
 
-  private:
+private:
     pid_t serverPid_ = -1;
     Display* display_ = nullptr;
     std::string name_;

@@ -16,7 +16,7 @@
 namespace vuvoza::testing {
 
 class FakeHost : public Host {
-  public:
+public:
     explicit FakeHost(Game& game) : game_(game) { game_.SetHost(this); }
     ~FakeHost() override { game_.SetHost(nullptr); }
 
@@ -93,7 +93,7 @@ class FakeHost : public Host {
         return UnitInterval(rng());
     }
 
-  private:
+private:
     Game& game_;
     std::map<int, std::vector<std::function<void()>>> script_;
     std::map<int, std::int32_t> delays_;

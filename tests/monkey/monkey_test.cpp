@@ -77,7 +77,7 @@ constexpr std::array<KeyInput, 30> kKeys = {{
 }};
 
 class Monkey {
-  public:
+public:
     Monkey(frmMain& w, std::uint64_t seed, int inputs)
         : w_(w),
           g_(w.game()),
@@ -106,7 +106,7 @@ class Monkey {
         return s;
     }
 
-  private:
+private:
     template <class T>
     T Pick(T n) {
         return static_cast<T>(

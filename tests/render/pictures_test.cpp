@@ -29,7 +29,7 @@ bool InRect(const Rect& r, int x, int y) {
 }
 
 class PicturesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         pics.window.onChange = [this](const Rect& r) { shown.push_back(r); };
     }
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, Counter,
 
 // Every group of both kinds on the largest board.
 class EveryGroup : public PicturesTest, public ::testing::WithParamInterface<int> {
-  protected:
+protected:
     GroupAddress group() const { return ShuffleEntry(GetParam()); }
 };
 

@@ -22,7 +22,7 @@ using testing::SameBlock;
 using testing::SyntheticSheet;
 
 class FakePlatform : public Platform {
-  public:
+public:
     std::int32_t now = 5000;
     int pointerResets = 0;
     int messages = 0;
@@ -52,7 +52,7 @@ class FakePlatform : public Platform {
 };
 
 class HostTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         pics.window.onChange = [this](const Rect& r) { shown.push_back(r); };
     }

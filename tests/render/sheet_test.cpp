@@ -72,7 +72,7 @@ bool Covers(int x, int y) {
 }
 
 class CommittedSheet : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(d.px.size(), static_cast<std::size_t>(sh::kWidth * sh::kHeight))
             << "cannot decode " << VUVOZA_SHEET_GIF;

@@ -93,7 +93,7 @@ QPoint InWindow(frmMain& w, QPoint clientPos) {
 class FrmMainTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void init() { ClearStore(); }
 
     void window() {
