@@ -17,14 +17,7 @@ namespace {
 using namespace vuvoza;
 
 const Surface& SheetSurface() {
-    static const Surface s = [] {
-        const std::vector<std::uint8_t> px = artwork::DrawSheet();
-        Surface r(sheet::kWidth, sheet::kHeight);
-        for (int y = 0; y < sheet::kHeight; ++y)
-            for (int x = 0; x < sheet::kWidth; ++x)
-                r.set(x, y, sheet::kPalette[px[static_cast<std::size_t>(y * sheet::kWidth + x)]]);
-        return r;
-    }();
+    static const Surface s = artwork::DrawSheetSurface();
     return s;
 }
 

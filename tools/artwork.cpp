@@ -387,6 +387,15 @@ std::vector<std::uint8_t> DrawSheet() {
     return c.take();
 }
 
+Surface DrawSheetSurface() {
+    const std::vector<std::uint8_t> index = DrawSheet();
+    Surface s(sheet::kWidth, sheet::kHeight);
+    for (int y = 0; y < sheet::kHeight; ++y)
+        for (int x = 0; x < sheet::kWidth; ++x)
+            s.set(x, y, sheet::kPalette[index[static_cast<std::size_t>(y * sheet::kWidth + x)]]);
+    return s;
+}
+
 IndexedImage DrawIcon(int size) {
     // 0 see-through, 1 black, 2..5 the red shades of the board's top row.
     std::vector<Pixel> palette{kBlack, kBlack};

@@ -29,6 +29,9 @@ struct IndexedImage {
 
 // The 240 x 168 sprite sheet as indices into sheet::kPalette.
 std::vector<std::uint8_t> DrawSheet();
+// The same sheet as a surface in the game's pixel format, as the game sees
+// it once the committed file is decoded.
+Surface DrawSheetSurface();
 
 // The window icon, size 16 or 32: the top tile of the board, red and marked
 // 1, on a see-through background. 16 palette entries.

@@ -14,12 +14,7 @@ namespace vuvoza {
 namespace {
 
 Surface RealSheet() {
-    const std::vector<std::uint8_t> index = artwork::DrawSheet();
-    Surface s(sheet::kWidth, sheet::kHeight);
-    for (int y = 0; y < sheet::kHeight; ++y)
-        for (int x = 0; x < sheet::kWidth; ++x)
-            s.set(x, y, sheet::kPalette[index[static_cast<std::size_t>(y * sheet::kWidth + x)]]);
-    return s;
+    return artwork::DrawSheetSurface();
 }
 
 // At rest every white outline pixel of the frame falls on a lifted tile.

@@ -25,14 +25,7 @@ Surface Noise(int w, int h, unsigned seed) {
 }
 
 const Surface& Sheet() {
-    static const Surface s = [] {
-        const std::vector<std::uint8_t> px = artwork::DrawSheet();
-        Surface r(sh::kWidth, sh::kHeight);
-        for (int y = 0; y < sh::kHeight; ++y)
-            for (int x = 0; x < sh::kWidth; ++x)
-                r.set(x, y, sh::kPalette[px[static_cast<std::size_t>(y * sh::kWidth + x)]]);
-        return r;
-    }();
+    static const Surface s = artwork::DrawSheetSurface();
     return s;
 }
 
