@@ -124,15 +124,17 @@ void Pictures::DrawGroupView(const Game& g) {
     }
     Copy(picAction, 4, 18 * p, p ? sheet::kInvertedFrame : sheet::kUprightFrame,
          RasterOp::SRCPAINT);
+    ShowGroupView(g);
+}
+
+void Pictures::ShowGroupView(const Game& g) {
     BitBlt(window, g.groupViewX, g.groupViewY, kActionWidth, kActionHeight, picAction, 0, 0,
            RasterOp::SRCCOPY);
 }
 
 void Pictures::Form_Paint(const Game& g) {
     PresentBoard();
-    if (g.phase > NoBoard && g.selSlot >= 0)
-        BitBlt(window, g.groupViewX, g.groupViewY, kActionWidth, kActionHeight, picAction, 0, 0,
-               RasterOp::SRCCOPY);
+    if (g.phase > NoBoard && g.selSlot >= 0) ShowGroupView(g);
 }
 
 }  // namespace vuvoza

@@ -103,6 +103,8 @@ public:
 
 private:
     void Copy(Surface& dst, int x, int y, const sheet::Region& r, RasterOp op) const;
+    // The last group-view picture onto the window at its rectangle.
+    void ShowGroupView(const Game& g);
 
     Pixel background_;
 };

@@ -133,9 +133,9 @@ frmMain::frmMain(Surface sheet, QWidget* parent)
     BuildMenus();
     // The menu bar's width must not widen the window past the client area:
     // without a fixed size the window came out 200 px wide.
-    setFixedSize(kClientWidth, menuBar()->heightForWidth(kClientWidth) > 0
-                                   ? menuBar()->heightForWidth(kClientWidth) + kClientHeight
-                                   : menuBar()->sizeHint().height() + kClientHeight);
+    const int barHeight = menuBar()->heightForWidth(kClientWidth);
+    setFixedSize(kClientWidth,
+                 (barHeight > 0 ? barHeight : menuBar()->sizeHint().height()) + kClientHeight);
 
     frame_ = QImage(kClientWidth, kClientHeight, QImage::Format_RGB32);
     frame_.fill(Qt::black);

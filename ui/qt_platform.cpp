@@ -22,7 +22,6 @@ constexpr qint64 kFinalSleepNs = 2 * kNsPerMs;
 
 QtPlatform::QtPlatform(QWidget* client) : client_(client) {
     clock_.start();
-    SeedFromClock();
 }
 
 QtPlatform::~QtPlatform() = default;
