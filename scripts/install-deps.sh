@@ -1,23 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Vuvoza need,
-# and only those that are missing: with everything present it asks apt nothing
-# and returns in well under a second.
+# Installs the Debian packages Vuvoza needs, and only those that are missing:
+# with everything present it asks apt nothing and returns in well under a
+# second.
+#
+#   bash scripts/install-deps.sh          # building and running the game
+#   bash scripts/install-deps.sh --test   # also the tests, benchmarks and tools
+#
+# Two sets, so that a player who only wants to play is not handed a second
+# compiler, the test frameworks and an X server of their own.
 set -euo pipefail
+
+usage() {
+    echo "usage: $0 [--test]" >&2
+    exit 2
+}
+
+with_tests=false
+case $# in
+    0) ;;
+    1) [[ $1 == --test ]] || usage; with_tests=true ;;
+    *) usage ;;
+esac
 
 packages=(
     # build
-    cmake ninja-build g++ clang pkg-config
+    cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgif-dev
     # the About dialog sets one X11 window hint that Qt has no API for
     libxcb1-dev
-    # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils libx11-dev
-    desktop-file-utils appstream
     # a Japanese gothic face, so that the window's Japanese texts show as glyphs
     fonts-ipafont-gothic
 )
+if $with_tests; then
+    packages+=(
+        # the second compiler of the warnings check
+        clang
+        # the artwork generator writes the sprite sheet and the tests read it
+        libgif-dev
+        # tests and benchmarks
+        libgtest-dev libgmock-dev libbenchmark-dev
+        xvfb xauth xdotool x11-utils libx11-dev
+        desktop-file-utils appstream
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release and starts the game.
+# Installs what building and running need, builds the game alone (no tests)
+# and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,6 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}
 fi
 
 bash scripts/install-deps.sh
-cmake --preset release
-cmake --build --preset release --target vuvoza
-exec build/release/ui/vuvoza "$@"
+cmake --preset play
+cmake --build --preset play
+exec build/play/ui/vuvoza "$@"
