@@ -1,4 +1,4 @@
-// Starts the game: one window, no command line, no files but the settings.
+// Starts the game: one window, no files but the settings.
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "assets/assets.h"
+#include "ui/command_line.h"
 #include "ui/frmmain.h"
 #include "vuvoza_config.h"
 
@@ -22,6 +23,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = vuvoza::HandleCommandLine(argc, argv)) return *status;
     // Qt would abort with a backtrace about the platform plugin instead.
     if (!HasDisplay()) {
         std::fputs(
