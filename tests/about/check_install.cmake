@@ -1,7 +1,12 @@
 # Installs the build tree into a scratch DESTDIR and checks that every file a
 # desktop needs landed in its standard place under the prefix.
-#   cmake -DBUILD_DIR=... -DSTAGE=... -DAPP_ID=... -DICON_SIZES=16;32;... [-DBINARY=vuvoza] -P check_install.cmake
+#   cmake -DBUILD_DIR=... -DSTAGE=... -DAPP_ID=... -DICON_SIZES=16;32;...
+#         -DDESKTOP_FILE_VALIDATE=... [-DBINARY=vuvoza] [-DPREFIX=/usr] -P check_install.cmake
+# PREFIX is the one given to `cmake --install --prefix`, not the configured one.
 
+if(NOT PREFIX)
+    set(PREFIX /usr)
+endif()
 file(REMOVE_RECURSE "${STAGE}")
 # An install rewrites the build tree's install_manifest.txt, which is what
 # uninstalling a real install reads: keep it and put it back afterwards.
@@ -13,7 +18,7 @@ if(EXISTS "${manifest_file}")
 endif()
 
 set(ENV{DESTDIR} "${STAGE}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix /usr
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 set(manifest "")
 if(EXISTS "${manifest_file}")
@@ -28,7 +33,7 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (${result}):\n${output}")
 endif()
 
-set(root "${STAGE}/usr")
+set(root "${STAGE}${PREFIX}")
 set(expected
     "share/applications/${APP_ID}.desktop"
     "share/metainfo/${APP_ID}.metainfo.xml")
@@ -37,14 +42,31 @@ if(BINARY)
 endif()
 foreach(path IN LISTS expected)
     if(NOT EXISTS "${root}/${path}")
-        message(FATAL_ERROR "not installed: /usr/${path}")
+        message(FATAL_ERROR "not installed: ${PREFIX}/${path}")
     endif()
 endforeach()
 if(BINARY)
     execute_process(COMMAND test -x "${root}/bin/${BINARY}" RESULT_VARIABLE not_executable)
     if(not_executable)
-        message(FATAL_ERROR "/usr/bin/${BINARY} is not executable")
+        message(FATAL_ERROR "${PREFIX}/bin/${BINARY} is not executable")
     endif()
+endif()
+
+# The menu entry names the binary by the path it was installed to, quoted
+# when that path has a blank, and stays a valid entry.
+set(entry "${root}/share/applications/${APP_ID}.desktop")
+file(STRINGS "${entry}" exec REGEX "^Exec=")
+set(program "${PREFIX}/bin/vuvoza")
+if(program MATCHES " ")
+    set(program "\"${program}\"")
+endif()
+if(NOT exec STREQUAL "Exec=${program}")
+    message(FATAL_ERROR "${entry}: '${exec}', not 'Exec=${program}'")
+endif()
+execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${entry}"
+                RESULT_VARIABLE invalid OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(invalid OR output)
+    message(FATAL_ERROR "${entry} does not validate:\n${output}")
 endif()
 
 # Each hicolor directory must hold the picture of its own size: the PNG's IHDR
@@ -71,7 +93,7 @@ if(NOT manifest)
     message(FATAL_ERROR "the install wrote no manifest")
 endif()
 foreach(path IN LISTS manifest)
-    string(FIND "${path}" "/usr/" at)
+    string(FIND "${path}" "${PREFIX}/" at)
     if(NOT at EQUAL 0 OR NOT EXISTS "${STAGE}${path}")
         message(FATAL_ERROR "installed outside the prefix or the stage: ${path}")
     endif()
