@@ -23,8 +23,8 @@ namespace vuvoza {
 std::optional<Surface> LoadSpriteSheet(const QString& path = QStringLiteral(":/chara.gif"),
                                        QString* error = nullptr);
 
-// The window icon at 16, 32, 48 and 64 pixels: the drawn 16 and 32 and their
-// whole-factor enlargements, enough for a task bar at twice the scale.
+// The window icon at 16, 32, 48 and 64 pixels, each drawn at its own size,
+// enough for a task bar at twice the scale.
 // Larger ones stay out: X11 sends every size in the window's icon property,
 // and 128 and 256 alone cost the game almost 1 MB of memory at start-up.
 QIcon WindowIcon();

@@ -123,17 +123,11 @@ int main(int argc, char** argv) {
 
     const IndexedImage icon16 = vuvoza::artwork::DrawIcon(16);
     const IndexedImage icon32 = vuvoza::artwork::DrawIcon(32);
-    struct Output {
-        const char* name;
-        const IndexedImage& base;
-        int factor;
-    };
-    const Output icons[] = {{"icon16.png", icon16, 1},  {"icon32.png", icon32, 1},
-                            {"icon48.png", icon16, 3},  {"icon64.png", icon32, 2},
-                            {"icon128.png", icon32, 4}, {"icon256.png", icon32, 8}};
-    for (const Output& o : icons)
-        ok = WritePng(out.filePath(QString::fromLatin1(o.name)),
-                      ToQImage(vuvoza::artwork::ScaleUp(o.base, o.factor))) &&
+    ok = WritePng(out.filePath(QStringLiteral("icon16.png")), ToQImage(icon16)) && ok;
+    ok = WritePng(out.filePath(QStringLiteral("icon32.png")), ToQImage(icon32)) && ok;
+    for (int size : {48, 64, 128, 256})
+        ok = WritePng(out.filePath(QStringLiteral("icon%1.png").arg(size)),
+                      ToQImage(vuvoza::artwork::DrawIcon(size))) &&
              ok;
     const IndexedImage logo = vuvoza::artwork::DrawLogo();
     ok = WritePng(out.filePath(QStringLiteral("logo.png")), ToQImage(logo)) && ok;

@@ -396,6 +396,74 @@ Surface DrawSheetSurface() {
     return s;
 }
 
+namespace {
+
+// The icon's numeral at a desktop size: the figure of the 32-pixel icon (an
+// 8 x 14 grid: a three-column stem, a wedge of a flag over its first three
+// rows, a two-row foot across the whole width) laid out in `unit`-pixel
+// steps and filled by pixel centres, so every size gets clean edges of its
+// own instead of the 32-pixel figure's blocks.
+InkMask DesktopOne(int size) {
+    const double unit = size / 32.0;
+    InkMask m;
+    m.w = static_cast<int>(8 * unit);
+    m.h = static_cast<int>(14 * unit);
+    m.ink.assign(static_cast<std::size_t>(m.w * m.h), 0);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            const double u = (x + 0.5) / unit, v = (y + 0.5) / unit;
+            const bool stem = u >= 2 && u < 5;
+            const bool flag = u < 2 && v < 3 && u + v >= 2;
+            const bool foot = v >= 12;
+            m.ink[static_cast<std::size_t>(y * m.w + x)] = stem || flag || foot;
+        }
+    return m;
+}
+
+// The 48 to 256 pixel icons: the 32-pixel icon's figure drawn at its own
+// size, its bevel, outline, panel corners and emboss growing with it, so an
+// application grid shows a smooth tile rather than an enlarged one.
+void PaintDesktopIcon(Canvas& c, int size, const Shades& red) {
+    const int bevel = size / 16, outline = std::max(1, size / 64);
+    const std::vector<int> depth = EdgeDepth(size);
+    const int slopeRows = size / 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int d = depth[static_cast<std::size_t>(y * size + x)];
+            if (d < 0) continue;
+            const bool upper = y < slopeRows, lower = y >= size - slopeRows, left = x < size / 2;
+            const bool lit = upper || (!lower && left);
+            Index v = red.mid;
+            if (d < outline)
+                v = lit ? red.light : red.dark;
+            else if (d < bevel)
+                v = lit ? red.bright : (lower ? red.dark : red.mid);
+            c.set(x, y, v);
+        }
+    // The panel of PaintPanel with corners rounded over `radius` pixels.
+    const int left = size / 8, right = size - 1 - size / 8;
+    const int top = size / 4, bottom = size - 1 - size / 4;
+    const int radius = size / 32;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const double dx = std::max(0, radius - std::min(x - left, right - x)) - 0.5;
+            const double dy = std::max(0, radius - std::min(y - top, bottom - y)) - 0.5;
+            if (dx > 0 && dy > 0 && dx * dx + dy * dy > (radius - 0.5) * (radius - 0.5)) continue;
+            c.set(x, y, red.dark);
+        }
+    const InkMask m = DesktopOne(size);
+    const int x0 = (size - m.w) / 2, y0 = (size - m.h) / 2, shade = std::max(1, size / 48);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            if (!m.at(x, y)) continue;
+            bool underside = false;
+            for (int k = 1; k <= shade && !underside; ++k) underside = !m.at(x, y + k);
+            c.set(x0 + x, y0 + y, underside ? red.bright : red.light);
+        }
+}
+
+}  // namespace
+
 IndexedImage DrawIcon(int size) {
     // 0 see-through, 1 black, 2..5 the red shades of the board's top row.
     std::vector<Pixel> palette{kBlack, kBlack};
@@ -403,6 +471,10 @@ IndexedImage DrawIcon(int size) {
         palette.push_back(sheet::kPalette[static_cast<std::size_t>(sheet::ShadeIndex(0, s))]);
     const Shades red{2, 3, 4, 5};
     Canvas c(size, size);
+    if (size > 32) {
+        PaintDesktopIcon(c, size, red);
+        return FromCanvas(c, PaddedPalette(std::move(palette)), 0);
+    }
     PaintRaisedHex(c, 0, 0, size, red, size >= 24 ? 2 : 1);
     PaintPanel(c, 0, 0, size, red);
     // The typeface's 1 would be lost on the icon's panels: a 4 x 6 figure

@@ -33,16 +33,18 @@ std::vector<std::uint8_t> DrawSheet();
 // it once the committed file is decoded.
 Surface DrawSheetSurface();
 
-// The window icon, size 16 or 32: the top tile of the board, red and marked
-// 1, on a see-through background. 16 palette entries.
+// The window icon: the top tile of the board, red and marked 1, on a
+// see-through background, 16 palette entries. Sizes 16 and 32 are the pixel
+// art of the window; 48, 64, 128 and 256 (any multiple of 16 above 32) are
+// drawn for the desktop at their own size from the same rules.
 IndexedImage DrawIcon(int size);
 
 // The About dialog's 32 x 32 mark: three raised hexagons in a triangle on a
 // see-through background. 16 palette entries.
 IndexedImage DrawLogo();
 
-// Enlarges by a whole factor, every pixel becoming a factor x factor block,
-// so that desktop-size icons keep their crisp pixel edges.
+// Enlarges by a whole factor, every pixel becoming a factor x factor block:
+// the previews for looking at the pixel art.
 IndexedImage ScaleUp(const IndexedImage& image, int factor);
 
 }  // namespace vuvoza::artwork

@@ -160,6 +160,32 @@ TEST(Icons, WindowIconCarriesItsSizesAndTheLogoIsSeeThrough) {
     EXPECT_EQ(qAlpha(logo.pixel(16, 10)), 255);
 }
 
+// Each committed icon, embedded or only installed, is what the artwork code
+// draws at that size: a change to the drawing must come with regenerated
+// files (cmake --build <dir> --target regenerate_assets), and the reverse.
+class CommittedIcon : public ::testing::TestWithParam<int> {};
+
+TEST_P(CommittedIcon, IsTheDrawnIcon) {
+    const int size = GetParam();
+    const QString path = QStringLiteral(VUVOZA_ASSETS_DIR "/icon%1.png").arg(size);
+    const QImage file = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(file.size(), QSize(size, size)) << path.toStdString();
+    const artwork::IndexedImage drawn = artwork::DrawIcon(size);
+    ASSERT_EQ(drawn.width, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const std::uint8_t i = drawn.at(x, y);
+            const QRgb want = i == drawn.transparent
+                                  ? 0u
+                                  : 0xFF000000u | drawn.palette[static_cast<std::size_t>(i)];
+            const QRgb got = qAlpha(file.pixel(x, y)) == 0 ? 0u : file.pixel(x, y);
+            ASSERT_EQ(got, want) << "icon" << size << ".png at " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CommittedIcon, ::testing::Values(16, 32, 48, 64, 128, 256),
+                         [](const auto& p) { return "Icon" + std::to_string(p.param); });
+
 }  // namespace
 }  // namespace vuvoza
 
