@@ -26,6 +26,8 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # Qt's Wayland platform plugin, for native Wayland sessions
+    qt6-wayland
     # the About dialog sets one X11 window hint that Qt has no API for
     libxcb1-dev
     # a Japanese gothic face, so that the window's Japanese texts show as glyphs
