@@ -113,7 +113,9 @@ struct Shades {
 // the left side catch it and the lower slopes and right side fall into shade.
 // Neighbouring tiles of one colour then still part along every edge, since a
 // lit edge always meets a shaded one.
-void PaintRaisedHex(Canvas& c, int x0, int y0, int size, const Shades& s, int bevel) {
+// The outermost `outline` rings take the light or dark edge colour.
+void PaintRaisedHex(Canvas& c, int x0, int y0, int size, const Shades& s, int bevel,
+                    int outline = 1) {
     const std::vector<int> depth = EdgeDepth(size);
     const int slopeRows = size / 4;
     for (int y = 0; y < size; ++y)
@@ -123,7 +125,7 @@ void PaintRaisedHex(Canvas& c, int x0, int y0, int size, const Shades& s, int be
             const bool upper = y < slopeRows, lower = y >= size - slopeRows, left = x < size / 2;
             const bool lit = upper || (!lower && left);
             Index v = s.mid;
-            if (d == 0)
+            if (d < outline)
                 v = lit ? s.light : s.dark;
             else if (d < bevel)
                 v = lit ? s.bright : (lower ? s.dark : s.mid);
@@ -424,22 +426,7 @@ InkMask DesktopOne(int size) {
 // size, its bevel, outline, panel corners and emboss growing with it, so an
 // application grid shows a smooth tile rather than an enlarged one.
 void PaintDesktopIcon(Canvas& c, int size, const Shades& red) {
-    const int bevel = size / 16, outline = std::max(1, size / 64);
-    const std::vector<int> depth = EdgeDepth(size);
-    const int slopeRows = size / 4;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int d = depth[static_cast<std::size_t>(y * size + x)];
-            if (d < 0) continue;
-            const bool upper = y < slopeRows, lower = y >= size - slopeRows, left = x < size / 2;
-            const bool lit = upper || (!lower && left);
-            Index v = red.mid;
-            if (d < outline)
-                v = lit ? red.light : red.dark;
-            else if (d < bevel)
-                v = lit ? red.bright : (lower ? red.dark : red.mid);
-            c.set(x, y, v);
-        }
+    PaintRaisedHex(c, 0, 0, size, red, size / 16, std::max(1, size / 64));
     // The panel of PaintPanel with corners rounded over `radius` pixels.
     const int left = size / 8, right = size - 1 - size / 8;
     const int top = size / 4, bottom = size - 1 - size / 4;
