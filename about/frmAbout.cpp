@@ -15,12 +15,11 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
 
 #include <xcb/xcb.h>
 
 #include "assets/assets.h"
+#include "desktop/window_centring.h"
 #include "vuvoza_config.h"
 
 using namespace Qt::StringLiterals;
@@ -106,6 +105,8 @@ frmAbout::frmAbout() {
     // left open must not keep it running after the game window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(GothicFont(9));
+    // The dialog has no owner whose screen it could follow.
+    centring_ = new WindowCentring(this, WindowCentring::On::PrimaryScreen);
 
     lblVersion = MakeLabel(this, "lblVersion", {8, 4, 187, 15},
                            u"Vuvoza "_s + QLatin1StringView(VUVOZA_VERSION));
@@ -160,9 +161,7 @@ frmAbout::frmAbout() {
     // being the open one, even if its deletion waits for an outer event loop
     // (closing it from inside a turn animation's event pumping).
     connect(this, &QDialog::finished, this, [this] {
-        if (current == this) {
-            current = nullptr;
-        }
+        if (current == this) current = nullptr;
     });
 }
 
@@ -170,7 +169,7 @@ void frmAbout::Open(const QIcon& icon) {
     if (!current) {
         current = new frmAbout;
         current->SkipTaskbar();
-        current->CentreOnScreen();
+        current->centring_->Centre();
     }
     current->SetIcon(icon);
     current->show();
@@ -191,39 +190,6 @@ void frmAbout::SetIcon(const QIcon& icon) {
     picIcon->setPixmap(icon.pixmap(QSize(32, 32)));
 }
 
-// The whole window, frame included, goes to the middle of the primary screen:
-// the dialog has no owner whose screen it could follow.
-void frmAbout::CentreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-}
-
-// A window manager frames the window only once it is mapped, so the centring
-// before the first show is off by the frame; it is redone once, as soon as the
-// frame is known, and never after that, when a move is the user's.
-void frmAbout::RecentreOnceFramed() {
-    if (framed_ || frameGeometry().size() == geometry().size()) {
-        return;
-    }
-    framed_ = true;
-    CentreOnScreen();
-}
-
-void frmAbout::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    QTimer::singleShot(0, this, &frmAbout::RecentreOnceFramed);
-}
-
-void frmAbout::moveEvent(QMoveEvent* event) {
-    QDialog::moveEvent(event);
-    RecentreOnceFramed();
-}
-
 // Sized to its text and right-aligned: the right edge stays put, so the
 // clickable area (and the up-arrow pointer) covers the address and no more.
 void frmAbout::PlaceUrl() {
@@ -237,20 +203,14 @@ void frmAbout::PlaceUrl() {
 // already holds when it maps a window, so setting it on the native window
 // before the first show is enough. Other platforms keep their default.
 void frmAbout::SkipTaskbar() {
-    if (QGuiApplication::platformName() != u"xcb"_s) {
-        return;
-    }
+    if (QGuiApplication::platformName() != u"xcb"_s) return;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) {
-        return;
-    }
+    if (x11 == nullptr || x11->connection() == nullptr) return;
     xcb_connection_t* connection = x11->connection();
     const auto window = static_cast<xcb_window_t>(winId());
     const xcb_atom_t state = InternAtom(connection, "_NET_WM_STATE");
     const xcb_atom_t skip = InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) {
-        return;
-    }
+    if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) return;
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1,
                         &skip);
     xcb_flush(connection);
@@ -277,11 +237,10 @@ void frmAbout::cmdOK_Click() {
 // the desktop's URL handler; a shell command line is never built from it.
 void frmAbout::lblHPURL_Click() {
     const QUrl url(lblHPURL->text());
-    if (const UrlOpener& opener = Opener()) {
+    if (const UrlOpener& opener = Opener())
         opener(url);
-    } else {
+    else
         QDesktopServices::openUrl(url);
-    }
 }
 
 }  // namespace vuvoza

@@ -20,6 +20,8 @@ class QWidget;
 
 namespace vuvoza {
 
+class WindowCentring;
+
 class frmAbout final : public QDialog {
     Q_OBJECT
 
@@ -53,15 +55,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     frmAbout();
 
     void SetIcon(const QIcon& icon);
-    void CentreOnScreen();
-    void RecentreOnceFramed();
     void PlaceUrl();
     void SkipTaskbar();
     void cmdOK_Click();
@@ -78,7 +76,7 @@ private:
     QPushButton* cmdOK;
     QLabel* lblHPCaption;
     QLabel* lblHPURL;
-    bool framed_ = false;
+    WindowCentring* centring_;
 
     static QPointer<frmAbout> current;
 };

@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "render/pictures.h"
 #include "render/sheet.h"
+#include "tests/game/fake_seam.h"
 #include "tests/render/synthetic_sheet.h"
 
 namespace vuvoza {
@@ -29,8 +30,7 @@ std::vector<float> SwingAngles() {
     for (float start : {kTurnStartAngle, -kTurnStartAngle}) {
         float a = start;
         do {
-            a = static_cast<float>(static_cast<double>(a) * 0.75);
-            if (a < 0.0625f && a > -0.0625f) a = 0.0f;
+            a = NextFrameAngle(a);
             angles.push_back(a);
         } while (a != 0.0f);
     }
@@ -39,20 +39,17 @@ std::vector<float> SwingAngles() {
 
 // A dealt 7-row board with the inverted group (5, 4) lifted.
 struct Scene {
-    Game g;
     Pictures pics{testing::SyntheticSheet(), testing::kBackground};
+    testing::FakeSeam idle;
+    Game g{pics, idle};
     Scene() {
         g.lastRow = 6;
         g.ResetBoard();
         pics.ComposeBoard(g);
         g.phase = Ready;
         pics.DrawCounter(g, kFalse);
-        g.selSlot = 5;
-        g.selRow = 4;
-        const Point o = GroupViewOrigin(g.selSlot, g.selRow, g.lastRow);
-        g.groupViewX = static_cast<std::int16_t>(o.x);
-        g.groupViewY = static_cast<std::int16_t>(o.y);
-        pics.LiftGroup(g, kFalse);
+        g.selSlot = -1;
+        g.Select(5, 4);
     }
 };
 

@@ -1,7 +1,8 @@
 // The board's fixed geometry: cells, tile numbers, turn groups, their ring
-// order and the list boards are dealt from. Everything here is constexpr data
-// and pure functions, so it is checked at compile time where a slip would be
-// silent and usable from the drawing layer and the pointer mapping alike.
+// order, the list boards are dealt from, and the turn itself. Everything here
+// is constexpr data and pure functions, so it is checked at compile time where
+// a slip would be silent and usable from the core, the drawing layer and the
+// tests' solver alike.
 #pragma once
 
 #include <array>
@@ -35,6 +36,10 @@ struct GroupAddress {
     friend constexpr bool operator==(GroupAddress, GroupAddress) = default;
 };
 
+// Tile numbers indexed (row, column): always the full 7-row triangle, cells
+// with column > row unused and 0.
+using BoardCells = std::array<std::array<TileNumber, kRows>, kRows>;
+
 constexpr TileNumber HomeNumber(int row, int col) {
     return static_cast<TileNumber>(7 * row + col);
 }
@@ -67,6 +72,43 @@ constexpr GroupAddress ShuffleEntry(int k) {
                         static_cast<std::int16_t>(kShuffleRowDigits[k - 1] - '0')};
 }
 
+// Every cell of rows 0..6 holding its home tile.
+constexpr BoardCells SolvedBoard() {
+    BoardCells b{};
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c <= r; ++c) b[r][c] = HomeNumber(r, c);
+    return b;
+}
+
+// The ring index whose tile comes to index i in a third of a turn. Ring order
+// runs counter-clockwise on screen, so counter-clockwise moves the tile at i
+// to i + 2 and clockwise to i - 2.
+constexpr int TurnSource(int i, bool clockwise) {
+    return (i + (clockwise ? 2 : 4)) % 6;
+}
+
+// The one turn of the game: group g of `board` by a third of a turn, clockwise
+// or not as seen on screen. g must lie on the board (slot >= 0). Returns by
+// how much the number of cells holding their home tile changed, so a caller
+// can keep its count without recounting.
+constexpr int Turn(BoardCells& board, GroupAddress g, bool clockwise) {
+    TileNumber before[6]{};
+    for (int i = 0; i < 6; ++i) {
+        const Cell c = RingCell(g.slot, g.row, i);
+        before[i] = board[c.row][c.col];
+    }
+    int change = 0;
+    for (int i = 0; i < 6; ++i) {
+        const Cell c = RingCell(g.slot, g.row, i);
+        TileNumber& cell = board[c.row][c.col];
+        const TileNumber home = HomeNumber(c.row, c.col);
+        const TileNumber next = before[TurnSource(i, clockwise)];
+        change += (next == home) - (cell == home);
+        cell = next;
+    }
+    return change;
+}
+
 constexpr int GroupCount(int lastRow) {
     return 21 - 8 * (lastRow < 6) - 6 * (lastRow < 5) - 4 * (lastRow < 4);
 }
@@ -86,5 +128,13 @@ static_assert(GroupCount(3) == 3 && GroupCount(4) == 7 && GroupCount(5) == 13 &&
 // middle of its bottom edge, inverted (1, 2) at its bottom corner.
 static_assert(RingCell(0, 1, 0) == Cell{2, 1} && RingCell(0, 1, 3) == Cell{0, 0});
 static_assert(RingCell(1, 2, 0) == Cell{4, 2} && RingCell(1, 2, 4) == Cell{2, 0});
+// A turn from the solved board moves all six tiles away, and the opposite turn
+// brings every one of them home.
+static_assert([] {
+    BoardCells b = SolvedBoard();
+    const int away = Turn(b, {1, 2}, false);
+    const int back = Turn(b, {1, 2}, true);
+    return away == -6 && back == 6 && b == SolvedBoard();
+}());
 
 }  // namespace vuvoza

@@ -4,36 +4,6 @@
 
 namespace vuvoza {
 
-namespace {
-
-// Stands in for a missing host so that the core can run with no seam at all.
-class NullHost final : public Host {
-public:
-    void DrawCounter(Flag) override {}
-    void LiftGroup(Flag) override {}
-    void DrawGroupView() override {}
-    void ComposeBoard() override {}
-    void PresentBoard() override {}
-    void SetDefaultPointer() override {}
-    void ShowCompletionMessage() override {}
-    bool ProcessEvents(std::int32_t due) override {
-        now_ = due;
-        return true;
-    }
-    std::int32_t GetTickCount() override { return now_; }
-    double RandomValue() override { return 0.0; }
-
-private:
-    std::int32_t now_ = 0;
-};
-
-Host& Fallback() {
-    static NullHost host;
-    return host;
-}
-
-}  // namespace
-
 void Game::TransferRing(Flag store) {
     for (int i = 0; i < 6; ++i) {
         const Cell c = SelectedCell(i);
@@ -49,29 +19,39 @@ void Game::TransferRing(Flag store) {
     }
 }
 
-void Game::CycleRing() {
-    TileNumber before[6];
-    for (int i = 0; i < 6; ++i) before[i] = Ring[i];
-    // Counter-clockwise moves the tile at index i to i + 2; clockwise to i - 2.
-    const int from = turnClockwise ? 2 : 4;
-    for (int i = 0; i < 6; ++i) Ring[i] = before[(i + from) % 6];
-    turnAngle = turnClockwise ? kTurnStartAngle : -kTurnStartAngle;
-}
-
 void Game::ResetBoard() {
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c <= r; ++c) Board[r][c] = HomeNumber(r, c);
+    Board = SolvedBoard();
     inPlaceCount = kCells;
 }
 
-void Game::TurnGroup() {
-    Host& host = host_ ? *host_ : Fallback();
+void Game::Select(int slot, int row) {
+    if (!IsValid(slot, row)) slot = -1;
+    if (selSlot >= 0) drawing_->LiftGroup(*this, kTrue);
+    selSlot = static_cast<std::int16_t>(slot);
+    selRow = static_cast<std::int16_t>(row);
+    turnAngle = 0.0f;
+    if (slot < 0) {
+        platform_->SetDefaultPointer();
+        return;
+    }
+    const Point origin = GroupViewOrigin(slot, row, lastRow);
+    groupViewX = static_cast<std::int16_t>(origin.x);
+    groupViewY = static_cast<std::int16_t>(origin.y);
+    // Loaded from the Board, before the lift is drawn from it.
+    TransferRing(kFalse);
+    drawing_->LiftGroup(*this, kFalse);
+    platform_->SetCrosshairPointer();
+}
 
-    CycleRing();
-    TransferRing(kTrue);
+void Game::TurnGroup() {
+    inPlaceCount = static_cast<std::int16_t>(
+        inPlaceCount + Turn(Board, GroupAddress{selSlot, selRow}, turnClockwise != kFalse));
+    TransferRing(kFalse);
+    // Drawn from where the tiles stood before the turn, swinging into place.
+    turnAngle = turnClockwise ? kTurnStartAngle : -kTurnStartAngle;
     if (phase < Shuffling) {
         if (moveCount < kMaxMoveCount) ++moveCount;
-        host.DrawCounter(kTrue);
+        drawing_->DrawCounter(*this, kTrue);
     }
     if (phase > Ready) return;
 
@@ -79,25 +59,24 @@ void Game::TurnGroup() {
     // The mark advances by exactly one frame per frame and is never reset to
     // the clock, so a late frame shortens the following waits instead of
     // pushing the whole schedule back.
-    std::int32_t mark = host.GetTickCount();
+    std::int32_t mark = platform_->GetTickCount();
     do {
-        turnAngle = static_cast<float>(static_cast<double>(turnAngle) * 0.75);
-        if (std::fabs(turnAngle) < 0.0625f) turnAngle = 0.0f;
-        host.DrawGroupView();
+        turnAngle = NextFrameAngle(turnAngle);
+        drawing_->DrawGroupView(*this);
         do {
             // The program is closing: leave every loop on the stack at once,
             // without the completion sequence.
-            if (!host.ProcessEvents(TickAdd(mark, kFrameMs))) return;
-        } while (TickDiff(host.GetTickCount(), mark) < kFrameMs);
+            if (!platform_->ProcessEvents(TickAdd(mark, kFrameMs))) return;
+        } while (TickDiff(platform_->GetTickCount(), mark) < kFrameMs);
         mark = TickAdd(mark, kFrameMs);
         // Read afresh: a handler run by the pump may have turned again (full
         // angle) or ended the animation (0).
     } while (turnAngle != 0.0f);
 
     if (inPlaceCount == kCells && phase == Turning) {
-        host.SetDefaultPointer();
-        host.ShowCompletionMessage();
-        host.LiftGroup(kTrue);
+        platform_->SetDefaultPointer();
+        platform_->ShowCompletionMessage();
+        drawing_->LiftGroup(*this, kTrue);
         selSlot = -1;
         shufflePending = kFalse;
     }
@@ -105,30 +84,29 @@ void Game::TurnGroup() {
 }
 
 void Game::NewBoard() {
-    Host& host = host_ ? *host_ : Fallback();
-
     ResetBoard();
     if (shufflePending) {
         phase = Shuffling;
         const int n = GroupCount();
         for (int t = 0; t < n + 9; ++t) {
-            const int k = static_cast<int>(std::floor(host.RandomValue() * n)) + 1;
-            turnClockwise = host.RandomValue() < 0.5 ? kTrue : kFalse;
+            const int k = static_cast<int>(std::floor(platform_->RandomValue() * n)) + 1;
+            const bool clockwise = platform_->RandomValue() < 0.5;
             const GroupAddress g = ShuffleEntry(k);
-            selSlot = g.slot;
+            inPlaceCount = static_cast<std::int16_t>(inPlaceCount + Turn(Board, g, clockwise));
+            // Left as the last dealt turn set them, the one trace a deal
+            // leaves: nothing reads them before the next selection and press.
             selRow = g.row;
-            TransferRing(kFalse);
-            TurnGroup();
+            turnClockwise = clockwise ? kTrue : kFalse;
         }
     }
-    host.ComposeBoard();
+    drawing_->ComposeBoard(*this);
     phase = Ready;
     selSlot = -1;
     turnAngle = 0.0f;
     moveCount = 0;
-    host.DrawCounter(kFalse);
-    host.SetDefaultPointer();
-    host.PresentBoard();
+    drawing_->DrawCounter(*this, kFalse);
+    platform_->SetDefaultPointer();
+    drawing_->PresentBoard();
 }
 
 void Game::Shuffle() {

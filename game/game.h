@@ -1,16 +1,18 @@
-// The puzzle core: the game state and the two operations that change the
-// board, TurnGroup and NewBoard.
+// The puzzle core: the game state, the selection, and the two operations that
+// change the board, TurnGroup and NewBoard.
 //
 // Fields are plain and public on purpose: the window's handlers, the drawing
-// layer and the tests all read and write them directly, with the widths the
-// rest of the game assumes (16-bit counts and flags, a 32-bit float angle).
-// The core reaches drawing and the platform only through Host.
+// layer and the tests all read them directly, with the widths the rest of the
+// game assumes (16-bit counts and flags, a 32-bit float angle). The core
+// reaches drawing and the platform only through the Drawing and Platform it is
+// constructed with (game/seam.h).
 #pragma once
 
 #include <cstdint>
 
 #include "game/board.h"
-#include "game/host.h"
+#include "game/geometry.h"
+#include "game/seam.h"
 
 namespace vuvoza {
 
@@ -18,20 +20,25 @@ namespace vuvoza {
 // player's; > Ready a turn or a deal is already running.
 enum Phase : std::int16_t { NoBoard = 0, Ready = 1, Turning = 2, Shuffling = 3 };
 
-// The starting angle of a turn: 8 * pi/12, a third of a full turn. The group
-// view uses the same truncated pi/12.
-inline constexpr double kPiOver12 = 0.2617993877991;
+// The starting angle of a turn: 8 * pi/12, a third of a full turn.
 inline constexpr float kTurnStartAngle = static_cast<float>(8 * kPiOver12);
 inline constexpr std::int32_t kFrameMs = 30;
 inline constexpr std::int16_t kMaxMoveCount = 9999;
 
+// The angle of the next animation frame: three quarters of `angle`, computed
+// in double and stored as float, and 0 once below 0.0625.
+constexpr float NextFrameAngle(float angle) {
+    const auto next = static_cast<float>(static_cast<double>(angle) * 0.75);
+    return next < 0.0625f && next > -0.0625f ? 0.0f : next;
+}
+
 class Game {
 public:
-    explicit Game(Host* host = nullptr) : host_(host) {}
-    void SetHost(Host* host) { host_ = host; }
+    // drawing and platform must outlive the game; copies share them.
+    Game(Drawing& drawing, Platform& platform) : drawing_(&drawing), platform_(&platform) {}
 
     // State. Board cells with column > row are never touched and stay 0.
-    TileNumber Board[kRows][kRows] = {};
+    BoardCells Board = {};
     TileNumber Ring[6] = {};
     std::int16_t selSlot = 0;
     std::int16_t selRow = 0;
@@ -49,10 +56,15 @@ public:
     // Ring, store true writes it back and keeps inPlaceCount up to date. The
     // selected group must be valid for lastRow.
     void TransferRing(Flag store);
-    // Permutes the Ring by a third of a turn in the direction of turnClockwise.
-    void CycleRing();
     // Every cell of rows 0..6 to its home tile; inPlaceCount 28.
     void ResetBoard();
+    // Changes the selection to (slot, row), slot -1 (or any address that is
+    // not a valid group) for none: drops the group selected now, if any, sets
+    // the selection with turnAngle 0 and, for a group, its view origin, loads
+    // the Ring from the Board, has the lift drawn and shows the crosshair;
+    // with none, the default pointer. Always acts, even for the address
+    // selected now: whether the selection changed is the caller's question.
+    void Select(int slot, int row);
     // One third of a turn of the selected group, counted, animated and checked
     // for completion. Needs phase > NoBoard and a valid group selected with its
     // tiles in the Ring. Re-entrant: a call from inside the animation's event
@@ -69,7 +81,10 @@ public:
     Cell SelectedCell(int i) const { return RingCell(selSlot, selRow, i); }
 
 private:
-    Host* host_;
+    // Pointers rather than references, so that a Game can be copied and
+    // assigned as a snapshot of the state.
+    Drawing* drawing_;
+    Platform* platform_;
 };
 
 }  // namespace vuvoza

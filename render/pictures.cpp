@@ -1,22 +1,9 @@
 #include "render/pictures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace vuvoza {
-
-Point TilePosition(int i, float turnAngle, int selSlot) {
-    const int p = selSlot % 2;
-    const double theta = kPiOver12 * i * 4 + static_cast<double>(turnAngle);
-    const int f = (i + selSlot) % 2 + 1;
-    const double x = std::sin(theta) * f * 14 + 28;
-    const double y = std::cos(theta) * f * 12 + 6 * p + 24;
-    // Narrowed to float before rounding: rounding the doubles directly could
-    // land a value within a float's precision of .5 on the other side.
-    return {static_cast<int>(std::nearbyint(static_cast<float>(x))),
-            static_cast<int>(std::nearbyint(static_cast<float>(y)))};
-}
 
 std::array<Cell, 6> LiftWalk(int slot, int row) {
     std::array<Cell, 6> cells{};
@@ -93,7 +80,7 @@ void Pictures::DrawCounter(const Game& g, Flag present) {
                RasterOp::SRCCOPY);
 }
 
-void Pictures::LiftGroup(Game& g, Flag drop) {
+void Pictures::LiftGroup(const Game& g, Flag drop) {
     // A lift with nothing selected would walk cells off the Board.
     if (!IsValidGroup(g.selSlot, g.selRow, g.lastRow)) return;
     for (const Cell c : LiftWalk(g.selSlot, g.selRow)) {
@@ -107,7 +94,6 @@ void Pictures::LiftGroup(Game& g, Flag drop) {
         BitBlt(window, g.groupViewX, g.groupViewY, kActionWidth, kActionHeight, picBack,
                g.groupViewX, g.groupViewY, RasterOp::SRCCOPY);
     } else {
-        g.TransferRing(kFalse);
         DrawGroupView(g);
     }
 }

@@ -1,12 +1,14 @@
-// The sprite sheet's layout and palette, and the sizes of the hidden pictures.
-// One table, shared by the asset generator, the drawing code and the tests,
-// so a region cannot sit in one place for the artist and another for the game.
+// The sprite sheet's layout and palette. One table, shared by the asset
+// generator, the drawing code and the tests, so a region cannot sit in one
+// place for the artist and another for the game. The sizes of the pictures it
+// is drawn into are in game/geometry.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "game/board.h"
+#include "game/geometry.h"
 #include "render/surface.h"
 
 namespace vuvoza::sheet {
@@ -75,12 +77,3 @@ constexpr bool InHexagon(int x, int y) {
 }
 
 }  // namespace vuvoza::sheet
-
-namespace vuvoza {
-
-// Sizes of the hidden pictures and the window's client area.
-inline constexpr int kBackWidth = 192, kBackHeight = 160;
-inline constexpr int kActionWidth = 80, kActionHeight = 84;
-inline constexpr int kClientWidth = 192, kClientHeight = 152;
-
-}  // namespace vuvoza

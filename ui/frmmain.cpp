@@ -10,19 +10,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPalette>
-#include <QScreen>
-#include <QTimer>
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "about/frmAbout.h"
 #include "assets/assets.h"
+#include "desktop/window_centring.h"
 #include "ui/keys.h"
 #include "ui/settings.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vuvoza {
 
@@ -53,7 +51,7 @@ protected:
         return QWidget::event(e);
     }
 
-    void paintEvent(QPaintEvent* e) override { owner_->PaintClient(e); }
+    void paintEvent(QPaintEvent* e) override { owner_->presenter_.Paint(e); }
 
     void mouseMoveEvent(QMouseEvent* e) override {
         owner_->steppedPointer_.reset();
@@ -108,21 +106,17 @@ Pixel WorkspaceColour() {
     return QApplication::palette().color(QPalette::Dark).rgb() & 0xFFFFFFu;
 }
 
-// floor toward minus infinity, then into 16 bits without overflow: the
-// pointer can be far outside the window while a button holds it captured.
-std::int16_t FloorTo16(double v) {
-    return static_cast<std::int16_t>(std::clamp(std::floor(v), -32768.0, 32767.0));
-}
-
 }  // namespace
 
 frmMain::frmMain(Surface sheet, QWidget* parent)
     : QMainWindow(parent),
       pictures_(std::move(sheet), WorkspaceColour()),
       client_(new ClientArea(this)),
+      presenter_(pictures_.window, client_, [this] { Form_Paint(); }),
       platform_(client_),
-      host_(game_, pictures_, platform_) {
-    setWindowTitle(QStringLiteral("Vuvoza"));
+      game_(pictures_, platform_),
+      centring_(new WindowCentring(this, WindowCentring::On::OwnScreen)) {
+    setWindowTitle(u"Vuvoza"_s);
     setWindowIcon(WindowIcon());
     // A fixed frame with minimise and close but no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -137,17 +131,13 @@ frmMain::frmMain(Surface sheet, QWidget* parent)
     setFixedSize(kClientWidth,
                  (barHeight > 0 ? barHeight : menuBar()->sizeHint().height()) + kClientHeight);
 
-    frame_ = QImage(kClientWidth, kClientHeight, QImage::Format_RGB32);
-    frame_.fill(Qt::black);
-    pictures_.window.onChange = [this](const Rect& r) { OnWindowChange(r); };
-    pointerPlaceable_ = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    pointerPlaceable_ = !QGuiApplication::platformName().startsWith(u"wayland"_s);
 
     Form_Load();
-    CentreOnScreen();
+    centring_->Centre();
 }
 
 frmMain::~frmMain() {
-    pictures_.window.onChange = nullptr;
     platform_.Close();
 }
 
@@ -157,17 +147,17 @@ QWidget* frmMain::client() const {
 
 void frmMain::BuildMenus() {
     QMenuBar* bar = menuBar();
-    mnMnu_ = bar->addMenu(QStringLiteral("Game(&G)"));
-    mnSfl_ = mnMnu_->addAction(QStringLiteral("Shuffle(&S)"));
+    mnMnu_ = bar->addMenu(u"Game(&G)"_s);
+    mnSfl_ = mnMnu_->addAction(u"Shuffle(&S)"_s);
     mnMnu_->addSeparator();
-    mnQit_ = mnMnu_->addAction(QStringLiteral("Quit(&Q)"));
+    mnQit_ = mnMnu_->addAction(u"Quit(&Q)"_s);
     // A menu's aboutToShow comes before it drops down, by mouse and by Alt
     // with its access key alike.
     connect(mnMnu_, &QMenu::aboutToShow, this, &frmMain::Mn_mnu_Click);
     connect(mnSfl_, &QAction::triggered, this, &frmMain::Mn_sfl_Click);
     connect(mnQit_, &QAction::triggered, this, &frmMain::Mn_qit_Click);
 
-    mnLay_ = bar->addMenu(QStringLiteral("Layers(&L)"));
+    mnLay_ = bar->addMenu(u"Layers(&L)"_s);
     connect(mnLay_, &QMenu::aboutToShow, this, &frmMain::Mn_lay_Click);
     // Not an exclusive group: Qt's styles draw radio dots for those, and the
     // menu shows check marks. Mn_lvl_Click keeps exactly one item checked.
@@ -183,7 +173,7 @@ void frmMain::BuildMenus() {
     }
 
     // A bare command on the bar, with no drop-down.
-    mnVer_ = bar->addAction(QStringLiteral("(&?)"));
+    mnVer_ = bar->addAction(u"(&?)"_s);
     connect(mnVer_, &QAction::triggered, this, &frmMain::Mn_ver_Click);
 }
 
@@ -256,78 +246,14 @@ void frmMain::Mn_ver_Click() {
 // --- Painting --------------------------------------------------------------
 
 void frmMain::Form_Paint() {
-    host_.Form_Paint();
+    pictures_.Form_Paint(game_);
 }
 
-void frmMain::OnWindowChange(const Rect& r) {
-    // Only the changed rectangle is converted: the game's pixels carry no
-    // alpha, the screen's image wants it opaque.
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        const Pixel* from = pictures_.window.row(y) + r.x;
-        auto* to = reinterpret_cast<QRgb*>(frame_.scanLine(y)) + r.x;
-        for (int x = 0; x < r.w; ++x) to[x] = 0xFF000000u | from[x];
-    }
-    const QRect changed(r.x, r.y, r.w, r.h);
-    if (painting_) {
-        changedWhilePainting_ += changed;
-        return;
-    }
-    ownDirty_ += changed;
-    client_->update(changed);
-}
-
-void frmMain::PaintClient(QPaintEvent* event) {
-    const QRegion asked = event->region();
-    // A paint the platform asked for on its own (the window was exposed) is
-    // answered by Form_Paint, as the window keeps no picture of its own.
-    if (!(asked - ownDirty_).isEmpty()) {
-        painting_ = true;
-        Form_Paint();
-        painting_ = false;
-    }
-    ownDirty_ -= asked;
-
-    QPainter painter(client_);
-    // No SmoothPixmapTransform: on a scaled desktop the picture is enlarged
-    // nearest-neighbour and stays crisp.
-    for (const QRect& r : asked) painter.drawImage(r, frame_, r);
-    painter.end();
-
-    const QRegion rest = changedWhilePainting_ - asked;
-    changedWhilePainting_ = QRegion();
-    if (!rest.isEmpty()) {
-        ownDirty_ += rest;
-        client_->update(rest);
-    }
-}
-
-// --- Placement -------------------------------------------------------------
-
-void frmMain::CentreOnScreen() {
-    const QScreen* s = screen();
-    if (!s) return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(s->availableGeometry().center());
-    move(frame.topLeft());
-}
-
-void frmMain::RecentreOnceFramed() {
-    // Before the window manager has framed the window its frame is unknown,
-    // and the first centring is off by the frame's size.
-    if (framed_ || frameGeometry().size() == geometry().size()) return;
-    framed_ = true;
-    CentreOnScreen();
-}
+// --- Showing ---------------------------------------------------------------
 
 void frmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     client_->setFocus();
-    QTimer::singleShot(0, this, &frmMain::RecentreOnceFramed);
-}
-
-void frmMain::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    RecentreOnceFramed();
 }
 
 // --- Pointer and keys ------------------------------------------------------
@@ -335,28 +261,14 @@ void frmMain::moveEvent(QMoveEvent* event) {
 void frmMain::Form_MouseMove(std::int16_t Button, std::int16_t Shift, float MX, float MY) {
     static_cast<void>(Button);
     static_cast<void>(Shift);
-    Game& g = game_;
+    const Game& g = game_;
     if (g.phase == NoBoard || g.inPlaceCount == kCells) return;
     if (!std::isfinite(MX) || !std::isfinite(MY)) return;
 
-    const std::int16_t row = FloorTo16((static_cast<double>(MY) + 9.0 * g.lastRow - 74.0) / 18.0);
-    std::int16_t slot = FloorTo16((static_cast<double>(MX) + 12.0 * row - 98.0) / 12.0);
-    if (!g.IsValid(slot, row)) slot = -1;
-    if (slot == g.selSlot && row == g.selRow) return;
-
-    if (g.selSlot >= 0) host_.LiftGroup(kTrue);
-    g.selSlot = slot;
-    g.selRow = row;
-    g.turnAngle = 0.0f;
-    if (slot >= 0) {
-        const Point origin = GroupViewOrigin(slot, row, g.lastRow);
-        g.groupViewX = static_cast<std::int16_t>(origin.x);
-        g.groupViewY = static_cast<std::int16_t>(origin.y);
-        host_.LiftGroup(kFalse);
-        platform_.SetCrosshairPointer();
-    } else {
-        platform_.SetDefaultPointer();
-    }
+    const GroupAddress at =
+        PointedGroup(static_cast<double>(MX), static_cast<double>(MY), g.lastRow);
+    if (at.slot == g.selSlot && at.row == g.selRow) return;
+    game_.Select(at.slot, at.row);
 }
 
 void frmMain::Form_MouseDown(std::int16_t Button, std::int16_t Shift, float MX, float MY) {

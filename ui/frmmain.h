@@ -1,33 +1,33 @@
 // The game window: menus, the board-size setting, start-up and shutdown, and
 // the pointer, button and key handlers.
 //
-// Handlers decide, the Game changes state, the drawing layer draws. Every
+// Handlers decide, the Game changes state, the drawing layer draws and the
+// presenter (ui/presenter.h) puts the drawn window on the screen. Every
 // handler is public under the name the game's design gives it, so that tests
 // (and a monkey test) can drive the window exactly as the platform does and
 // check the result through game(), pictures() and the menu actions.
 #pragma once
 
-#include <QImage>
 #include <QMainWindow>
-#include <QRegion>
+#include <QPointF>
 #include <array>
 #include <cstdint>
 #include <optional>
 
 #include "game/game.h"
 #include "render/pictures.h"
-#include "render/render_host.h"
 #include "render/surface.h"
+#include "ui/presenter.h"
 #include "ui/qt_platform.h"
 
 class QAction;
 class QActionGroup;
 class QMenu;
-class QPaintEvent;
 
 namespace vuvoza {
 
 class ClientArea;
+class WindowCentring;
 
 class frmMain final : public QMainWindow {
     Q_OBJECT
@@ -76,8 +76,6 @@ public:
     QAction* Mn_lvl(int Index) const { return mnLvl_.at(static_cast<std::size_t>(Index)); }
     QAction* Mn_ver() const { return mnVer_; }
 
-    // Places the window, frame included, in the middle of its screen.
-    void CentreOnScreen();
     // Where the system pointer cannot be placed (Wayland), a pointer step goes
     // to Form_MouseMove directly. Decided from the platform's name; settable
     // so that both ways can be tested anywhere.
@@ -90,7 +88,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     friend class ClientArea;
@@ -98,15 +95,15 @@ private:
     void BuildMenus();
     void CheckLayersItem();
     void StepPointer(std::int16_t keyCode);
-    void OnWindowChange(const Rect& r);
-    void PaintClient(QPaintEvent* event);
-    void RecentreOnceFramed();
 
-    Game game_;
+    // In this order: the game is handed the drawing and the platform it
+    // needs at construction, and the platform the widget it shapes.
     Pictures pictures_;
     ClientArea* client_;
+    Presenter presenter_;
     QtPlatform platform_;
-    RenderHost host_;
+    Game game_;
+    WindowCentring* centring_;
 
     QMenu* mnMnu_ = nullptr;
     QAction* mnSfl_ = nullptr;
@@ -116,19 +113,10 @@ private:
     std::array<QAction*, 4> mnLvl_{};
     QAction* mnVer_ = nullptr;
 
-    // The client area as last converted for the screen, and the parts of it
-    // that this window asked to repaint itself (anything else a paint event
-    // covers was asked for by the platform and runs Form_Paint first).
-    QImage frame_;
-    QRegion ownDirty_;
-    bool painting_ = false;
-    QRegion changedWhilePainting_;
-
     bool pointerPlaceable_ = true;
     // The pointer position a step sent to Form_MouseMove where the system
     // pointer stays put; cleared by the next real movement.
     std::optional<QPointF> steppedPointer_;
-    bool framed_ = false;
     bool unloaded_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace vuvoza {
 
 std::int16_t KeyCodeOf(int qtKey, bool keypad, std::uint32_t nativeScanCode, bool evdevScanCodes) {
@@ -29,8 +31,7 @@ std::int16_t KeyCodeOf(int qtKey, bool keypad, std::uint32_t nativeScanCode, boo
 std::int16_t KeyCodeOf(const QKeyEvent& event) {
     // Other platforms' scan codes are numbered differently (offscreen gives 0).
     const QString platform = QGuiApplication::platformName();
-    const bool evdev =
-        platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+    const bool evdev = platform == u"xcb"_s || platform.startsWith(u"wayland"_s);
     return KeyCodeOf(event.key(), event.modifiers().testFlag(Qt::KeypadModifier),
                      event.nativeScanCode(), evdev);
 }

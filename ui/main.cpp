@@ -10,6 +10,8 @@
 #include "ui/frmmain.h"
 #include "vuvoza_config.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool HasDisplay() {
@@ -34,20 +36,18 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Vuvoza"));
-    QApplication::setApplicationName(QStringLiteral("Vuvoza"));
-    QApplication::setApplicationVersion(QStringLiteral(VUVOZA_VERSION));
+    QApplication::setOrganizationName(u"Vuvoza"_s);
+    QApplication::setApplicationName(u"Vuvoza"_s);
+    QApplication::setApplicationVersion(QLatin1StringView(VUVOZA_VERSION));
     // Wayland finds the window's icon through the desktop file of this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral(VUVOZA_APP_ID));
+    QGuiApplication::setDesktopFileName(QLatin1StringView(VUVOZA_APP_ID));
 
     QString error;
-    std::optional<vuvoza::Surface> sheet =
-        vuvoza::LoadSpriteSheet(QStringLiteral(":/chara.gif"), &error);
+    std::optional<vuvoza::Surface> sheet = vuvoza::LoadSpriteSheet(u":/chara.gif"_s, &error);
     if (!sheet) {
-        const QString message =
-            QStringLiteral("The sprite sheet could not be loaded: %1").arg(error);
+        const QString message = u"The sprite sheet could not be loaded: %1"_s.arg(error);
         std::fprintf(stderr, "vuvoza: %s\n", qPrintable(message));
-        QMessageBox::critical(nullptr, QStringLiteral("Vuvoza"), message);
+        QMessageBox::critical(nullptr, u"Vuvoza"_s, message);
         return 2;
     }
 

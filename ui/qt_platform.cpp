@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "game/host.h"
+using namespace Qt::StringLiterals;
 
 namespace vuvoza {
 
@@ -42,9 +42,8 @@ void QtPlatform::SetCrosshairPointer() {
 
 void QtPlatform::ShowCompletionMessage() {
     if (closing_) return;
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Vuvoza [完成]"),
-                    QStringLiteral("完成しました"), QMessageBox::Ok,
-                    client_ ? client_->window() : nullptr);
+    QMessageBox box(QMessageBox::Information, u"Vuvoza [完成]"_s, u"完成しました"_s,
+                    QMessageBox::Ok, client_ ? client_->window() : nullptr);
     box.exec();
 }
 

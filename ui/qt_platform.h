@@ -1,6 +1,6 @@
-// The platform's part of the game's seam, on Qt: the event pump the turn
-// animation waits in, the millisecond clock, the random generator, the
-// completion message and the pointer shapes of the game window's client area.
+// The core's Platform on Qt: the event pump the turn animation waits in, the
+// millisecond clock, the random generator, the completion message and the
+// pointer shapes of the game window's client area.
 #pragma once
 
 #include <QElapsedTimer>
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "render/render_host.h"
+#include "game/seam.h"
 
 class QEventLoop;
 
@@ -26,7 +26,7 @@ public:
     QtPlatform& operator=(const QtPlatform&) = delete;
 
     void SetDefaultPointer() override;
-    void SetCrosshairPointer();
+    void SetCrosshairPointer() override;
     void ShowCompletionMessage() override;
     // Delivers pending events once, then waits in a local event loop by a
     // precise timer until just before `due` and sleeps the rest, so a turn
@@ -45,7 +45,6 @@ public:
     // The program is ending: every wait in progress ends now and every later
     // ProcessEvents returns false at once, so running turns unwind.
     void Close();
-    bool closing() const { return closing_; }
 
 private:
     QPointer<QWidget> client_;

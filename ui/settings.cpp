@@ -6,6 +6,8 @@
 
 #include "game/board.h"
 
+using namespace Qt::StringLiterals;
+
 namespace vuvoza {
 
 namespace {
@@ -13,10 +15,10 @@ namespace {
 // Named explicitly rather than taken from the application object, so the
 // store's place does not depend on what main() happened to set.
 QSettings Store() {
-    return QSettings(QStringLiteral("Vuvoza"), QStringLiteral("Vuvoza"));
+    return QSettings(u"Vuvoza"_s, u"Vuvoza"_s);
 }
 
-const QString kKey = QStringLiteral("Property/Layers");
+const QString kKey = u"Property/Layers"_s;
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "tests/e2e/screen_reader.h"
 #include "tests/e2e/solver.h"
 #include "tests/e2e/x_session.h"
+#include "tests/game/fake_seam.h"
 
 namespace vuvoza::e2e {
 namespace {
@@ -166,24 +167,18 @@ protected:
     // and `sel` lifted at rest.
     Surface Expected(const BoardCells& board, int lastRow, int moves,
                      std::optional<Selection> sel = std::nullopt) const {
-        Game g;
-        for (int r = 0; r < 7; ++r)
-            for (int c = 0; c <= r; ++c) g.Board[r][c] = board[r][c];
+        Pictures p(*sheet_, background_);
+        testing::FakeSeam idle;
+        Game g{p, idle};
+        g.Board = board;
         g.lastRow = static_cast<std::int16_t>(lastRow);
         g.moveCount = static_cast<std::int16_t>(moves);
         g.phase = Ready;
-        Pictures p(*sheet_, background_);
+        g.selSlot = -1;
         p.ComposeBoard(g);
         p.DrawCounter(g, kFalse);
         p.PresentBoard();
-        if (sel) {
-            g.selSlot = static_cast<std::int16_t>(sel->slot);
-            g.selRow = static_cast<std::int16_t>(sel->row);
-            const Point gv = GroupViewOrigin(sel->slot, sel->row, lastRow);
-            g.groupViewX = static_cast<std::int16_t>(gv.x);
-            g.groupViewY = static_cast<std::int16_t>(gv.y);
-            p.LiftGroup(g, kFalse);
-        }
+        if (sel) g.Select(sel->slot, sel->row);
         return p.window;
     }
 

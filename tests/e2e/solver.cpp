@@ -6,25 +6,8 @@
 
 namespace vuvoza::e2e {
 
-BoardCells SolvedBoard() {
-    BoardCells b{};
-    for (int r = 0; r < 7; ++r)
-        for (int c = 0; c <= r; ++c) b[r][c] = HomeNumber(r, c);
-    return b;
-}
-
 BoardCells Apply(BoardCells b, const Move& m) {
-    std::array<TileNumber, 6> before{};
-    for (int i = 0; i < 6; ++i) {
-        const Cell c = RingCell(m.group.slot, m.group.row, i);
-        before[i] = b[c.row][c.col];
-    }
-    // Counter-clockwise moves the tile at ring index i to i + 2, clockwise to
-    // i - 2: ring order runs counter-clockwise on screen.
-    for (int i = 0; i < 6; ++i) {
-        const Cell c = RingCell(m.group.slot, m.group.row, i);
-        b[c.row][c.col] = before[static_cast<std::size_t>(m.clockwise ? (i + 2) % 6 : (i + 4) % 6)];
-    }
+    Turn(b, m.group, m.clockwise);
     return b;
 }
 

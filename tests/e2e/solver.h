@@ -1,9 +1,10 @@
-// The e2e test's own model of the puzzle, kept apart from the game's core so
-// that the game is checked against something it does not share: boards as
-// plain arrays, the two turn directions, and a shortest-solution search.
+// The e2e test's model of the puzzle: moves on boards of the core's one turn
+// (game/board.h), and a shortest-solution search over them. The game's
+// pictures and counts are still checked against what this model predicts, so
+// the window, the input and the drawing are tested against the turn; the
+// turn's own permutation is pinned by the core's tests.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@
 
 namespace vuvoza::e2e {
 
-using BoardCells = std::array<std::array<TileNumber, 7>, 7>;
+using vuvoza::BoardCells;
+using vuvoza::SolvedBoard;
 
 struct Move {
     GroupAddress group;
@@ -20,7 +22,6 @@ struct Move {
     friend bool operator==(const Move&, const Move&) = default;
 };
 
-BoardCells SolvedBoard();
 // The board after one third of a turn of m.group.
 BoardCells Apply(BoardCells b, const Move& m);
 // "row r: a b c ..." lines, for failure messages.

@@ -9,6 +9,7 @@
 #include "render/pictures.h"
 #include "tests/e2e/screen_reader.h"
 #include "tests/e2e/solver.h"
+#include "tests/game/fake_seam.h"
 
 namespace vuvoza::e2e {
 namespace {
@@ -29,19 +30,18 @@ TEST(E2ESupport, SolverUndoesTwelveRandomTurnsOfAFourRowBoard) {
 TEST(E2ESupport, ModelTurnsMatchTheGamesTurns) {
     // The model's directions must be the game's, or every expected picture
     // would be the mirror image of the right one.
-    Game g;
+    testing::FakeSeam seam;
+    Game g{seam, seam};
     g.ResetBoard();
     g.lastRow = 6;
+    g.phase = Shuffling;  // turns without animating
     BoardCells b = SolvedBoard();
     std::mt19937 rng(3);
     for (int t = 0; t < 50; ++t) {
         const Move m{ShuffleEntry(1 + static_cast<int>(rng() % 21)), rng() % 2 == 0};
-        g.selSlot = m.group.slot;
-        g.selRow = m.group.row;
-        g.TransferRing(kFalse);
+        g.Select(m.group.slot, m.group.row);
         g.turnClockwise = m.clockwise ? kTrue : kFalse;
-        g.CycleRing();
-        g.TransferRing(kTrue);
+        g.TurnGroup();
         b = Apply(b, m);
         for (int r = 0; r < 7; ++r)
             for (int c = 0; c <= r; ++c) ASSERT_EQ(g.Board[r][c], b[r][c]) << "turn " << t;
@@ -52,8 +52,9 @@ TEST(E2ESupport, ReaderReadsEveryTileAndTheCounterOffAComposedBoard) {
     const std::optional<Surface> sheet = LoadSpriteSheet();
     ASSERT_TRUE(sheet);
     std::mt19937 rng(11);
+    testing::FakeSeam seam;
     for (int lastRow = 3; lastRow <= 6; ++lastRow) {
-        Game g;
+        Game g{seam, seam};
         g.ResetBoard();
         g.lastRow = static_cast<std::int16_t>(lastRow);
         BoardCells b = SolvedBoard();

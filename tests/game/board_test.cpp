@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "game/game.h"
-#include "tests/game/fake_host.h"
+#include "tests/game/fake_seam.h"
 
 namespace vuvoza {
 namespace {
 
-using testing::Select;
+using testing::FakeSeam;
 
 // The two triangles written out cell by cell, in ring order, from the
 // geometry rather than the digit strings.
@@ -111,9 +111,10 @@ struct LoadCase {
 class SolvedLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(SolvedLoad, LoadsTheRingInRingOrder) {
-    Game g;
+    FakeSeam seam;
+    Game g{seam, seam};
     g.ResetBoard();
-    Select(g, GetParam().slot, GetParam().row);
+    g.Select(GetParam().slot, GetParam().row);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(g.Ring[i], GetParam().ring[i]) << "index " << i;
 }
 
@@ -122,9 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Groups, SolvedLoad,
                                            LoadCase{1, 2, {30, 23, 16, 15, 14, 22}}));
 
 TEST(TransferRing, LoadThenStoreChangesNothing) {
-    Game g;
+    FakeSeam seam;
+    Game g{seam, seam};
     g.ResetBoard();
-    Select(g, 2, 3);
+    g.Select(2, 3);
     std::swap(g.Ring[0], g.Ring[3]);
     g.TransferRing(kTrue);  // an unsolved board to start from
     const int before = g.inPlaceCount;
@@ -132,7 +134,7 @@ TEST(TransferRing, LoadThenStoreChangesNothing) {
     std::copy(&g.Board[0][0], &g.Board[0][0] + kRows * kRows, &board[0][0]);
     for (int k = 1; k <= kGroups; ++k) {
         const GroupAddress a = ShuffleEntry(k);
-        Select(g, a.slot, a.row);
+        g.Select(a.slot, a.row);
         g.TransferRing(kTrue);
         EXPECT_EQ(g.inPlaceCount, before);
         EXPECT_TRUE(std::equal(&g.Board[0][0], &g.Board[0][0] + kRows * kRows, &board[0][0]));
@@ -140,9 +142,10 @@ TEST(TransferRing, LoadThenStoreChangesNothing) {
 }
 
 TEST(TransferRing, StoreAdjustsTheCountPerCell) {
-    Game g;
+    FakeSeam seam;
+    Game g{seam, seam};
     g.ResetBoard();
-    Select(g, 0, 1);
+    g.Select(0, 1);
     TileNumber loaded[6];
     std::copy(g.Ring, g.Ring + 6, loaded);
     for (int i = 0; i < 6; ++i) g.Ring[i] = loaded[(i + 2) % 6];
@@ -154,7 +157,8 @@ TEST(TransferRing, StoreAdjustsTheCountPerCell) {
 }
 
 TEST(Reset, SolvesAllSevenRowsWhateverTheSize) {
-    Game g;
+    FakeSeam seam;
+    Game g{seam, seam};
     g.lastRow = 3;
     for (auto& row : g.Board)
         for (auto& cell : row) cell = 5;

@@ -4,15 +4,14 @@
 #include <random>
 
 #include "game/game.h"
-#include "tests/game/fake_host.h"
+#include "tests/game/fake_seam.h"
 
 namespace vuvoza {
 namespace {
 
-using testing::FakeHost;
+using testing::FakeSeam;
 using testing::IsPermutationOfHomes;
 using testing::Recount;
-using testing::Select;
 using testing::Turn;
 
 class Deal : public ::testing::TestWithParam<int> {};
@@ -20,18 +19,17 @@ class Deal : public ::testing::TestWithParam<int> {};
 TEST_P(Deal, ScramblesWithNPlusNineUncountedTurnsOfTheBoardsOwnGroups) {
     const int lastRow = GetParam();
     for (int seed = 0; seed < 20; ++seed) {
-        Game g;
-        g.lastRow = static_cast<std::int16_t>(lastRow);
         int draws = 0;
-        struct Counting : FakeHost {
-            using FakeHost::FakeHost;
+        struct Counting : FakeSeam {
             int* draws;
             double RandomValue() override {
                 ++*draws;
-                return FakeHost::RandomValue();
+                return FakeSeam::RandomValue();
             }
-        } counting{g};
+        } counting;
         counting.draws = &draws;
+        Game g{counting, counting};
+        g.lastRow = static_cast<std::int16_t>(lastRow);
         counting.rng.seed(seed);
         g.Shuffle();
 
@@ -60,33 +58,26 @@ TEST(Deal, LargestRandomValueDealsTheLastListedGroup) {
     const double top = UnitInterval(~std::uint64_t{0});
     ASSERT_LT(top, 1.0);
     for (int lastRow = 3; lastRow <= 6; ++lastRow) {
-        Game g;
-        FakeHost host{g};
+        FakeSeam host;
+        Game g{host, host};
         g.lastRow = static_cast<std::int16_t>(lastRow);
         const int n = GroupCount(lastRow);
         for (int i = 0; i < 2 * (n + 9); ++i) host.randoms.push_back(top);
         g.Shuffle();
         // Every turn was the last group, counter-clockwise (r2 >= 0.5): n + 9
         // thirds of a turn of that one group.
-        Game expected;
-        expected.ResetBoard();
+        BoardCells expected = SolvedBoard();
         const GroupAddress last = ShuffleEntry(n);
-        Select(expected, last.slot, last.row);
-        for (int t = 0; t < (n + 9) % 3; ++t) {
-            expected.turnClockwise = kFalse;
-            expected.CycleRing();
-            expected.TransferRing(kTrue);
-        }
-        EXPECT_TRUE(std::equal(&g.Board[0][0], &g.Board[0][0] + 49, &expected.Board[0][0]))
-            << lastRow;
+        for (int t = 0; t < (n + 9) % 3; ++t) Turn(expected, last, false);
+        EXPECT_TRUE(std::equal(&g.Board[0][0], &g.Board[0][0] + 49, &expected[0][0])) << lastRow;
         EXPECT_EQ(g.selRow, last.row) << "NewBoard leaves selRow at the last dealt group";
         EXPECT_EQ(g.turnClockwise, kFalse);
     }
 }
 
 TEST(Deal, SolvedByChanceShowsNoMessageAndStaysSolved) {
-    Game g;
-    FakeHost host{g};
+    FakeSeam host;
+    Game g{host, host};
     g.lastRow = 3;  // 12 turns: four full rounds of group 1
     for (int i = 0; i < 12; ++i) host.randoms.insert(host.randoms.end(), {0.0, 0.9});
     g.Shuffle();
@@ -96,8 +87,8 @@ TEST(Deal, SolvedByChanceShowsNoMessageAndStaysSolved) {
 }
 
 TEST(Deal, PendingShuffleCarriesToTheNextDealUntilACompletion) {
-    Game g;
-    FakeHost host{g};
+    FakeSeam host;
+    Game g{host, host};
     g.NewBoard();
     EXPECT_EQ(g.inPlaceCount, 28) << "the first deal is solved";
     g.Shuffle();
@@ -107,7 +98,7 @@ TEST(Deal, PendingShuffleCarriesToTheNextDealUntilACompletion) {
     EXPECT_EQ(g.shufflePending, kTrue);
 
     g.ResetBoard();  // stand in for a solved-but-one position and complete it
-    Select(g, 0, 1);
+    g.Select(0, 1);
     Turn(g, true);
     Turn(g, false);
     EXPECT_EQ(host.messages, 1);
@@ -122,14 +113,14 @@ TEST(Deal, PendingShuffleCarriesToTheNextDealUntilACompletion) {
 TEST(Property, RandomTurnsKeepTheBoardConsistent) {
     std::mt19937 rng(2026);
     for (int lastRow = 3; lastRow <= 6; ++lastRow) {
-        Game g;
-        FakeHost host{g};
+        FakeSeam host;
+        Game g{host, host};
         g.lastRow = static_cast<std::int16_t>(lastRow);
         g.Shuffle();
         const int n = GroupCount(lastRow);
         for (int step = 0; step < 400; ++step) {
             const GroupAddress a = ShuffleEntry(std::uniform_int_distribution<int>(1, n)(rng));
-            Select(g, a.slot, a.row);
+            g.Select(a.slot, a.row);
             if (rng() % 4 == 0)
                 host.At(host.frames() + 1 + rng() % 5, [&g, &rng] { Turn(g, rng() % 2); });
             Turn(g, rng() % 2);

@@ -5,19 +5,18 @@
 #include <cmath>
 
 #include "game/game.h"
-#include "tests/game/fake_host.h"
+#include "tests/game/fake_seam.h"
 
 namespace vuvoza {
 namespace {
 
-using testing::FakeHost;
-using testing::Select;
+using testing::FakeSeam;
 using testing::Turn;
 
 // A solved 7-row board on the table, no group selected, as after a deal.
 struct TurnTest : ::testing::Test {
-    Game g;
-    FakeHost host{g};
+    FakeSeam host;
+    Game g{host, host};
     TurnTest() {
         g.NewBoard();
         host.calls.clear();
@@ -25,7 +24,8 @@ struct TurnTest : ::testing::Test {
 };
 
 TEST_F(TurnTest, UndisturbedTurnDrawsThirteenFramesOnSchedule) {
-    Select(g, 2, 3);
+    g.Select(2, 3);
+    host.calls.clear();
     const std::int32_t start = host.now;
     Turn(g, false);
 
@@ -45,16 +45,20 @@ TEST_F(TurnTest, UndisturbedTurnDrawsThirteenFramesOnSchedule) {
     EXPECT_EQ(host.calls.front(), "DrawCounter(-1)");
 }
 
+// A dealing turn stops before the animation, with the Ring and the angle as
+// the turn left them.
 TEST_F(TurnTest, DirectionsPermuteTheRingAndSetTheStartingAngle) {
-    Select(g, 0, 1);  // 15, 16, 8, 0, 7, 14
+    g.phase = Shuffling;
+    g.Select(0, 1);  // 15, 16, 8, 0, 7, 14
     g.turnClockwise = kFalse;
-    g.CycleRing();
+    g.TurnGroup();
     EXPECT_EQ(std::vector<TileNumber>(g.Ring, g.Ring + 6),
               (std::vector<TileNumber>{7, 14, 15, 16, 8, 0}));
     EXPECT_EQ(g.turnAngle, -2.0943952f);
-    Select(g, 0, 1);
+    g.ResetBoard();
+    g.Select(0, 1);
     g.turnClockwise = kTrue;
-    g.CycleRing();
+    g.TurnGroup();
     EXPECT_EQ(std::vector<TileNumber>(g.Ring, g.Ring + 6),
               (std::vector<TileNumber>{8, 0, 7, 14, 15, 16}));
     EXPECT_EQ(g.turnAngle, 2.0943952f);
@@ -62,7 +66,7 @@ TEST_F(TurnTest, DirectionsPermuteTheRingAndSetTheStartingAngle) {
 
 TEST_F(TurnTest, OppositeTurnSolvesAndRunsTheCompletionSequence) {
     g.shufflePending = kTrue;
-    Select(g, 1, 4);
+    g.Select(1, 4);
     Turn(g, true);
     EXPECT_EQ(g.inPlaceCount, 22);
     EXPECT_EQ(host.messages, 0);
@@ -79,7 +83,7 @@ TEST_F(TurnTest, OppositeTurnSolvesAndRunsTheCompletionSequence) {
 }
 
 TEST_F(TurnTest, ThreeTurnsRestoreTheBoard) {
-    Select(g, 4, 4);
+    g.Select(4, 4);
     for (int i = 0; i < 3; ++i) Turn(g, true);
     EXPECT_EQ(testing::Recount(g), 28);
     EXPECT_EQ(g.moveCount, 3);
@@ -87,7 +91,7 @@ TEST_F(TurnTest, ThreeTurnsRestoreTheBoard) {
 }
 
 TEST_F(TurnTest, CountStopsAt9999AndStillRedraws) {
-    Select(g, 0, 1);
+    g.Select(0, 1);
     g.moveCount = 9998;
     Turn(g, true);
     EXPECT_EQ(g.moveCount, 9999);
@@ -98,7 +102,7 @@ TEST_F(TurnTest, CountStopsAt9999AndStillRedraws) {
 }
 
 TEST_F(TurnTest, LateFrameShortensTheNextWaitsInsteadOfShiftingTheSchedule) {
-    Select(g, 0, 2);
+    g.Select(0, 2);
     const std::int32_t start = host.now;
     host.DelayAt(3, 50);  // the pump after the third frame overruns to start + 110
     Turn(g, false);
@@ -111,11 +115,11 @@ TEST_F(TurnTest, LateFrameShortensTheNextWaitsInsteadOfShiftingTheSchedule) {
 class TickWrap : public ::testing::TestWithParam<std::int32_t> {};
 
 TEST_P(TickWrap, TurnAcrossTheWrapKeepsItsSchedule) {
-    Game g;
-    FakeHost host{g};
+    FakeSeam host;
+    Game g{host, host};
     g.NewBoard();
     host.now = GetParam();
-    Select(g, 0, 1);
+    g.Select(0, 1);
     Turn(g, true);
     ASSERT_EQ(host.frames(), 13);
     for (int f = 1; f < 13; ++f)
@@ -127,7 +131,7 @@ TEST_P(TickWrap, TurnAcrossTheWrapKeepsItsSchedule) {
 INSTANTIATE_TEST_SUITE_P(Wraps, TickWrap, ::testing::Values(INT32_MAX - 100, std::int32_t{-100}));
 
 TEST_F(TurnTest, SecondPressDuringTheAnimationTurnsAgainFromTheFullAngle) {
-    Select(g, 2, 2);
+    g.Select(2, 2);
     host.At(5, [&] { Turn(g, false); });
     Turn(g, false);
     EXPECT_EQ(g.moveCount, 2);
@@ -136,17 +140,13 @@ TEST_F(TurnTest, SecondPressDuringTheAnimationTurnsAgainFromTheFullAngle) {
     EXPECT_NEAR(host.frameAngles[5], -1.5708, 5e-5);
     EXPECT_EQ(g.phase, Ready);
     // Two counter-clockwise thirds equal one clockwise third.
-    Game expected;
-    expected.ResetBoard();
-    Select(expected, 2, 2);
-    expected.turnClockwise = kTrue;
-    expected.CycleRing();
-    expected.TransferRing(kTrue);
-    EXPECT_TRUE(std::equal(&g.Board[0][0], &g.Board[0][0] + 49, &expected.Board[0][0]));
+    BoardCells expected = SolvedBoard();
+    vuvoza::Turn(expected, {2, 2}, true);
+    EXPECT_TRUE(std::equal(&g.Board[0][0], &g.Board[0][0] + 49, &expected[0][0]));
 }
 
 TEST_F(TurnTest, NewBoardDuringTheAnimationEndsItWithoutAMessage) {
-    Select(g, 0, 1);
+    g.Select(0, 1);
     host.At(3, [&] { g.NewBoard(); });  // dealt solved: inPlaceCount 28
     Turn(g, true);
     EXPECT_EQ(host.frames(), 3);
@@ -157,13 +157,8 @@ TEST_F(TurnTest, NewBoardDuringTheAnimationEndsItWithoutAMessage) {
 }
 
 TEST_F(TurnTest, SelectionChangeDuringTheAnimationEndsItAfterTheFrame) {
-    Select(g, 0, 1);
-    host.At(4, [&] {
-        g.selSlot = 2;
-        g.selRow = 3;
-        g.turnAngle = 0.0f;
-        g.TransferRing(kFalse);
-    });
+    g.Select(0, 1);
+    host.At(4, [&] { g.Select(2, 3); });
     Turn(g, true);
     EXPECT_EQ(host.frames(), 4);
     EXPECT_EQ(g.phase, Ready);
@@ -171,10 +166,10 @@ TEST_F(TurnTest, SelectionChangeDuringTheAnimationEndsItAfterTheFrame) {
 }
 
 TEST_F(TurnTest, FullTurnOfANewBoardInsideTheOldLoopsWait) {
-    Select(g, 0, 1);
+    g.Select(0, 1);
     host.At(2, [&] {
         g.NewBoard();  // solved; the old loop must now end
-        Select(g, 0, 2);
+        g.Select(0, 2);
         Turn(g, true);   // a whole turn of its own: 13 frames, nested
         Turn(g, false);  // and back: solved, inside that nested turn's own end
     });
@@ -186,7 +181,7 @@ TEST_F(TurnTest, FullTurnOfANewBoardInsideTheOldLoopsWait) {
 }
 
 TEST_F(TurnTest, NestedTurnThatUnsolvesSuppressesTheMessage) {
-    Select(g, 0, 1);
+    g.Select(0, 1);
     host.At(2, [&] { Turn(g, true); });  // solved again...
     host.At(6, [&] { Turn(g, true); });  // ...and unsolved before the loop ends
     Turn(g, false);
@@ -196,7 +191,7 @@ TEST_F(TurnTest, NestedTurnThatUnsolvesSuppressesTheMessage) {
 }
 
 TEST_F(TurnTest, NestedTurnThatSolvesBringsTheMessageAtTheEndOfTheRunningLoop) {
-    Select(g, 0, 1);
+    g.Select(0, 1);
     host.At(2, [&] { Turn(g, true); });
     Turn(g, false);
     EXPECT_EQ(host.messages, 1);
@@ -205,7 +200,7 @@ TEST_F(TurnTest, NestedTurnThatSolvesBringsTheMessageAtTheEndOfTheRunningLoop) {
 }
 
 TEST_F(TurnTest, ClosingUnwindsEveryLoopWithoutCompletion) {
-    Select(g, 0, 1);
+    g.Select(0, 1);
     host.At(2, [&] { Turn(g, true); });  // would solve
     host.At(4, [&] { host.closing = true; });
     Turn(g, false);

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "game/board.h"
 #include "game/game.h"
+#include "game/geometry.h"
 #include "render/pictures.h"
 
 namespace vuvoza {
@@ -51,8 +51,7 @@ TEST(TilePosition, SwingStaysInsideTheGroupView) {
         angles.push_back(kTurnStartAngle * static_cast<float>(k) / 2000.0f);
     for (float a : {kTurnStartAngle, -kTurnStartAngle})
         for (float t = a; t != 0.0f;) {
-            t = static_cast<float>(static_cast<double>(t) * 0.75);
-            if (std::fabs(t) < 0.0625f) t = 0.0f;
+            t = NextFrameAngle(t);
             angles.push_back(t);
         }
     for (int slot : {0, 1}) {

@@ -12,6 +12,7 @@
 #include "render/pictures.h"
 #include "render/sheet.h"
 #include "synthetic_sheet.h"
+#include "tests/game/fake_seam.h"
 
 namespace vuvoza {
 namespace {
@@ -34,20 +35,16 @@ protected:
         pics.window.onChange = [this](const Rect& r) { shown.push_back(r); };
     }
 
-    // Deals as the core does, without a host: scrambled by a fixed sequence of
-    // turns so that neighbouring cells hold unrelated tiles.
+    // Deals as the core does, without its random draws: scrambled by a fixed
+    // sequence of turns so that neighbouring cells hold unrelated tiles.
     void Deal(int lastRow, bool scrambled = true) {
         g.lastRow = static_cast<std::int16_t>(lastRow);
         g.ResetBoard();
         if (scrambled) {
-            g.phase = Shuffling;
             for (int t = 0; t < 40; ++t) {
                 const GroupAddress a = ShuffleEntry(1 + (t * 7) % GroupCount(lastRow));
-                g.selSlot = a.slot;
-                g.selRow = a.row;
-                g.TransferRing(kFalse);
-                g.turnClockwise = t % 3 ? kTrue : kFalse;
-                g.TurnGroup();
+                g.inPlaceCount =
+                    static_cast<std::int16_t>(g.inPlaceCount + Turn(g.Board, a, t % 3 != 0));
             }
         }
         pics.ComposeBoard(g);
@@ -59,20 +56,15 @@ protected:
         pics.PresentBoard();
     }
 
-    void Select(GroupAddress a) {
-        g.selSlot = a.slot;
-        g.selRow = a.row;
-        const Point o = GroupViewOrigin(a.slot, a.row, g.lastRow);
-        g.groupViewX = static_cast<std::int16_t>(o.x);
-        g.groupViewY = static_cast<std::int16_t>(o.y);
-        g.turnAngle = 0.0f;
-    }
+    // Selects and lifts group a, as the pointer does.
+    void Select(GroupAddress a) { g.Select(a.slot, a.row); }
 
     // One third of a turn of the selected group, stored, not animated.
     void TurnSelected(bool clockwise) {
+        g.phase = Shuffling;
         g.turnClockwise = clockwise ? kTrue : kFalse;
-        g.CycleRing();
-        g.TransferRing(kTrue);
+        g.TurnGroup();
+        g.phase = Ready;
     }
 
     // A freshly composed picture of the Board as it stands, counter included.
@@ -84,7 +76,8 @@ protected:
     }
 
     Pictures pics{SyntheticSheet(), kBackground};
-    Game g;
+    testing::FakeSeam platform;
+    Game g{pics, platform};
     std::vector<Rect> shown;  // every rectangle copied onto the window
 };
 
@@ -247,7 +240,6 @@ TEST_P(EveryGroup, LiftThenDropLeavesTheBoardAsItWas) {
     Deal(6);
     const Surface before = pics.picBack;
     Select(group());
-    pics.LiftGroup(g, kFalse);
     EXPECT_NE(pics.picBack, before);
     shown.clear();
     pics.LiftGroup(g, kTrue);
@@ -262,7 +254,6 @@ TEST_P(EveryGroup, LiftThenDropLeavesTheBoardAsItWas) {
 TEST_P(EveryGroup, LiftTurnDropChangesOnlyTheSixCells) {
     Deal(6);
     Select(group());
-    pics.LiftGroup(g, kFalse);
     TurnSelected(GetParam() % 2 == 0);
     pics.LiftGroup(g, kTrue);
     EXPECT_EQ(pics.picBack, Reference());
@@ -272,9 +263,8 @@ TEST_P(EveryGroup, LiftTurnDropChangesOnlyTheSixCells) {
 // on the right-hand sides and 6 along the bottom: 528 pixels for both kinds.
 TEST_P(EveryGroup, LiftedGroupAtRestShowsTheShadowRim) {
     Deal(6);
-    Select(group());
     shown.clear();
-    pics.LiftGroup(g, kFalse);
+    Select(group());
     int black = 0;
     for (Pixel p : pics.picAction.pixels()) black += p == kBlack;
     EXPECT_EQ(black, 528);
@@ -300,7 +290,6 @@ TEST_P(GroupView, MatchesAReferenceAtAnyAngle) {
     const ViewCase c = GetParam();
     Deal(6);
     Select({static_cast<std::int16_t>(c.slot), static_cast<std::int16_t>(c.row)});
-    pics.LiftGroup(g, kFalse);
     g.turnAngle = c.angle;
     pics.DrawGroupView(g);
     const int p = c.slot % 2;
@@ -331,10 +320,9 @@ INSTANTIATE_TEST_SUITE_P(Angles, GroupView,
 // group view is cut at the window's last row, 151.
 TEST_F(PicturesTest, LowestGroupIsCutAtTheWindowEdge) {
     Deal(6);
+    shown.clear();
     Select({0, 5});
     ASSERT_EQ(g.groupViewY, 78);
-    shown.clear();
-    pics.LiftGroup(g, kFalse);
     EXPECT_EQ(shown, (std::vector<Rect>{{g.groupViewX, 78, kActionWidth, kClientHeight - 78}}));
     EXPECT_TRUE(SameBlock(pics.window, g.groupViewX, 78, pics.picAction, 0, 0, kActionWidth,
                           kClientHeight - 78));
@@ -342,8 +330,7 @@ TEST_F(PicturesTest, LowestGroupIsCutAtTheWindowEdge) {
 
 TEST_F(PicturesTest, PaintWhileLiftedShowsTheGroupViewAtItsAngle) {
     Deal(5);
-    Select({3, 2});
-    pics.LiftGroup(g, kFalse);
+    Select({3, 3});
     const Surface atRest = pics.picAction;
     g.turnAngle = 0.8836f;
     pics.DrawGroupView(g);

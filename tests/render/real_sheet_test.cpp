@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "render/pictures.h"
 #include "render/sheet.h"
+#include "tests/game/fake_seam.h"
 #include "tools/artwork.h"
 
 namespace vuvoza {
@@ -47,21 +48,16 @@ TEST(RealSheet, FrameOutlineLiesOnTheLiftedTilesAtRest) {
 // The shipped sheet through the whole lift, turn and drop: the board ends up
 // as a fresh picture of the turned Board.
 TEST(RealSheet, LiftTurnDropGivesTheTurnedBoard) {
-    Game g;
     Pictures pics(RealSheet(), Rgb(171, 171, 171));
+    testing::FakeSeam platform;
+    Game g{pics, platform};
     g.lastRow = 5;
     g.ResetBoard();
     pics.ComposeBoard(g);
     g.phase = Ready;
-    g.selSlot = 3;
-    g.selRow = 3;
-    const Point o = GroupViewOrigin(3, 3, 5);
-    g.groupViewX = static_cast<std::int16_t>(o.x);
-    g.groupViewY = static_cast<std::int16_t>(o.y);
-    pics.LiftGroup(g, kFalse);
-    g.turnClockwise = kTrue;
-    g.CycleRing();
-    g.TransferRing(kTrue);
+    g.selSlot = -1;
+    g.Select(3, 3);
+    g.inPlaceCount = static_cast<std::int16_t>(g.inPlaceCount + Turn(g.Board, {3, 3}, true));
     pics.LiftGroup(g, kTrue);
     Pictures fresh(RealSheet(), Rgb(171, 171, 171));
     fresh.ComposeBoard(g);

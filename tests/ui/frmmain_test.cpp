@@ -652,12 +652,7 @@ private slots:
         w->Mn_mnu_Click();
         Game& g = w->game();
         // The pointer selects nothing on a solved board: lift (0, 1) directly.
-        g.selSlot = 0;
-        g.selRow = 1;
-        const Point origin = GroupViewOrigin(0, 1, g.lastRow);
-        g.groupViewX = static_cast<std::int16_t>(origin.x);
-        g.groupViewY = static_cast<std::int16_t>(origin.y);
-        w->pictures().LiftGroup(g, kFalse);
+        g.Select(0, 1);
         w->Form_MouseDown(1, 0, 0.f, 0.f);
         QCOMPARE(g.inPlaceCount, 22);
 

@@ -1,5 +1,6 @@
-// A headless host for the core's tests: a fake clock, a scripted event pump
-// and a record of every seam call.
+// A headless stand-in for both of the core's collaborators: a fake clock, a
+// scripted event pump and a record of every seam call. Also the do-nothing
+// platform of tests and benchmarks that draw for real.
 #pragma once
 
 #include <algorithm>
@@ -15,11 +16,8 @@
 
 namespace vuvoza::testing {
 
-class FakeHost : public Host {
+class FakeSeam : public Drawing, public Platform {
 public:
-    explicit FakeHost(Game& game) : game_(game) { game_.SetHost(this); }
-    ~FakeHost() override { game_.SetHost(nullptr); }
-
     // The seam calls in order, e.g. "DrawCounter(-1)", "DrawGroupView".
     std::vector<std::string> calls;
     // turnAngle and the clock at each DrawGroupView.
@@ -47,22 +45,21 @@ public:
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
 
-    void DrawCounter(Flag present) override {
+    void DrawCounter(const Game&, Flag present) override {
         calls.push_back("DrawCounter(" + std::to_string(present) + ")");
     }
-    void LiftGroup(Flag drop) override {
+    void LiftGroup(const Game&, Flag drop) override {
         calls.push_back("LiftGroup(" + std::to_string(drop) + ")");
-        // A lift loads the Ring, as the drawing layer's lift does.
-        if (!drop) game_.TransferRing(kFalse);
     }
-    void DrawGroupView() override {
+    void DrawGroupView(const Game& g) override {
         calls.push_back("DrawGroupView");
-        frameAngles.push_back(game_.turnAngle);
+        frameAngles.push_back(g.turnAngle);
         frameTicks.push_back(now);
     }
-    void ComposeBoard() override { calls.push_back("ComposeBoard"); }
+    void ComposeBoard(const Game&) override { calls.push_back("ComposeBoard"); }
     void PresentBoard() override { calls.push_back("PresentBoard"); }
     void SetDefaultPointer() override { calls.push_back("SetDefaultPointer"); }
+    void SetCrosshairPointer() override { calls.push_back("SetCrosshairPointer"); }
     void ShowCompletionMessage() override {
         calls.push_back("ShowCompletionMessage");
         ++messages;
@@ -94,18 +91,9 @@ public:
     }
 
 private:
-    Game& game_;
     std::map<int, std::vector<std::function<void()>>> script_;
     std::map<int, std::int32_t> delays_;
 };
-
-// Selects and loads a group directly, as the pointer would on a scrambled board.
-inline void Select(Game& g, int slot, int row) {
-    g.selSlot = static_cast<std::int16_t>(slot);
-    g.selRow = static_cast<std::int16_t>(row);
-    g.turnAngle = 0.0f;
-    g.TransferRing(kFalse);
-}
 
 inline void Turn(Game& g, bool clockwise) {
     g.turnClockwise = clockwise ? kTrue : kFalse;

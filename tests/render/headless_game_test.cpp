@@ -1,5 +1,5 @@
-// Whole headless games through RenderHost: the core's turns and deals drive
-// the real drawing, and a fake platform supplies the clock and the pump.
+// Whole headless games: the core's turns and deals drive the real drawing,
+// and a fake platform supplies the clock and the pump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/seam.h"
 #include "render/pictures.h"
-#include "render/render_host.h"
 #include "synthetic_sheet.h"
 
 namespace vuvoza {
@@ -25,6 +25,7 @@ class FakePlatform : public Platform {
 public:
     std::int32_t now = 5000;
     int pointerResets = 0;
+    int crosshairs = 0;
     int messages = 0;
     int pumps = 0;
     std::deque<double> randoms;
@@ -33,6 +34,7 @@ public:
     std::function<void()> onMessage;
 
     void SetDefaultPointer() override { ++pointerResets; }
+    void SetCrosshairPointer() override { ++crosshairs; }
     void ShowCompletionMessage() override {
         ++messages;
         if (onMessage) onMessage();
@@ -51,21 +53,10 @@ public:
     }
 };
 
-class HostTest : public ::testing::Test {
+class HeadlessGame : public ::testing::Test {
 protected:
     void SetUp() override {
         pics.window.onChange = [this](const Rect& r) { shown.push_back(r); };
-    }
-
-    // What the pointer does when it comes to rest over a group.
-    void Select(int slot, int row) {
-        g.selSlot = static_cast<std::int16_t>(slot);
-        g.selRow = static_cast<std::int16_t>(row);
-        const Point o = GroupViewOrigin(slot, row, g.lastRow);
-        g.groupViewX = static_cast<std::int16_t>(o.x);
-        g.groupViewY = static_cast<std::int16_t>(o.y);
-        g.turnAngle = 0.0f;
-        host.LiftGroup(kFalse);
     }
 
     Rect View() const { return {g.groupViewX, g.groupViewY, kActionWidth, kActionHeight}; }
@@ -76,16 +67,15 @@ protected:
         return SameBlock(pics.window, 0, 0, pics.picBack, 0, 0, kClientWidth, kClientHeight);
     }
 
-    Game g;
     Pictures pics{SyntheticSheet(), kBackground};
     FakePlatform platform;
-    RenderHost host{g, pics, platform};
+    Game g{pics, platform};
     std::vector<Rect> shown;
 };
 
 // From the title to a completed board: deal solved, lift a group, turn it one
 // way and back, and let the completion drop it into a whole board again.
-TEST_F(HostTest, TurnAndTurnBackCompletesAndDropsTheGroup) {
+TEST_F(HeadlessGame, TurnAndTurnBackCompletesAndDropsTheGroup) {
     g.lastRow = 4;
     pics.DrawTitle();
     const Surface title = pics.picBack;
@@ -96,12 +86,12 @@ TEST_F(HostTest, TurnAndTurnBackCompletesAndDropsTheGroup) {
     EXPECT_TRUE(WindowShowsBack());
     const Surface solved = pics.picBack;
 
-    Select(1, 2);
+    g.Select(1, 2);
     const Surface lifted = pics.picBack;
     shown.clear();
     // A repaint in the middle of the animation shows the view as it stands.
     platform.atPump[4] = [this] {
-        host.Form_Paint();
+        pics.Form_Paint(g);
         EXPECT_TRUE(SameBlock(pics.window, g.groupViewX, g.groupViewY, pics.picAction, 0, 0,
                               kActionWidth, kActionHeight));
         EXPECT_NE(g.turnAngle, 0.0f);
@@ -133,13 +123,13 @@ TEST_F(HostTest, TurnAndTurnBackCompletesAndDropsTheGroup) {
     EXPECT_TRUE(WindowShowsBack());
     // With nothing selected a paint shows the board alone.
     pics.window.Fill(kBlack);
-    host.Form_Paint();
+    pics.Form_Paint(g);
     EXPECT_TRUE(WindowShowsBack());
 }
 
 // A scrambled deal draws nothing until it presents the finished board once;
 // the randoms come from the platform.
-TEST_F(HostTest, ShuffleDrawsTheDealtBoardInOneCopy) {
+TEST_F(HeadlessGame, ShuffleDrawsTheDealtBoardInOneCopy) {
     g.lastRow = 6;
     for (int t = 0; t < 30; ++t)
         platform.randoms.insert(platform.randoms.end(), {t / 30.0, t % 2 ? 0.7 : 0.2});
@@ -158,19 +148,16 @@ TEST_F(HostTest, ShuffleDrawsTheDealtBoardInOneCopy) {
 
 // A pointer move during a turn drops the animated group and lifts another:
 // the board keeps exactly one group cut out, and the old turn's tiles stay.
-TEST_F(HostTest, SelectionChangeDuringATurnKeepsTheBoardConsistent) {
+TEST_F(HeadlessGame, SelectionChangeDuringATurnKeepsTheBoardConsistent) {
     g.lastRow = 6;
     g.NewBoard();
     g.inPlaceCount = 0;  // as on a scrambled board, so no completion interferes
-    Select(4, 3);
-    platform.atPump[3] = [this] {
-        host.LiftGroup(kTrue);
-        Select(7, 4);
-    };
+    g.Select(4, 3);
+    platform.atPump[3] = [this] { g.Select(5, 4); };
     g.turnClockwise = kTrue;
     g.TurnGroup();
-    EXPECT_EQ(g.selSlot, 7);
-    host.LiftGroup(kTrue);
+    EXPECT_EQ(g.selSlot, 5);
+    pics.LiftGroup(g, kTrue);
     Pictures fresh(SyntheticSheet(), kBackground);
     fresh.ComposeBoard(g);
     fresh.DrawCounter(g, kFalse);

@@ -1,0 +1,41 @@
+#include "desktop/window_centring.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace vuvoza {
+
+WindowCentring::WindowCentring(QWidget* window, On on) : QObject(window), window_(window), on_(on) {
+    window_->installEventFilter(this);
+}
+
+void WindowCentring::Centre() {
+    const QScreen* screen =
+        on_ == On::OwnScreen ? window_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = window_->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window_->move(frame.topLeft());
+}
+
+void WindowCentring::RecentreOnceFramed() {
+    if (framed_ || window_->frameGeometry().size() == window_->geometry().size()) return;
+    framed_ = true;
+    Centre();
+}
+
+bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        // After the show, not in it: the frame arrives with the mapping.
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, &WindowCentring::RecentreOnceFramed);
+        else if (event->type() == QEvent::Move)
+            RecentreOnceFramed();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vuvoza
