@@ -46,6 +46,8 @@ void Game::Select(int slot, int row) {
 void Game::TurnGroup() {
     inPlaceCount = static_cast<std::int16_t>(
         inPlaceCount + Turn(Board, GroupAddress{selSlot, selRow}, turnClockwise != kFalse));
+    // The Board is turned and the Ring follows it: one turn, not a second
+    // permutation of the Ring to keep in step with it.
     TransferRing(kFalse);
     // Drawn from where the tiles stood before the turn, swinging into place.
     turnAngle = turnClockwise ? kTurnStartAngle : -kTurnStartAngle;
