@@ -8,34 +8,18 @@
 #include "assets/assets.h"
 #include "ui/command_line.h"
 #include "ui/frmmain.h"
+#include "ui/platform_guard.h"
 #include "vuvoza_config.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool HasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* v = std::getenv(name);
-        if (v && *v) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = vuvoza::HandleCommandLine(argc, argv)) return *status;
-    // Qt would abort with a backtrace about the platform plugin instead.
-    if (!HasDisplay()) {
-        std::fputs(
-            "vuvoza: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
-            "Start it from a desktop session, or set DISPLAY (for example under Xvfb).\n",
-            stderr);
-        return 1;
-    }
-
+    // Qt aborts with several lines of advice when no platform can be opened;
+    // the guard turns that into one line and status 1.
+    vuvoza::PlatformGuard guard;
     QApplication app(argc, argv);
+    guard.Opened();
     QApplication::setOrganizationName(u"Vuvoza"_s);
     QApplication::setApplicationName(u"Vuvoza"_s);
     QApplication::setApplicationVersion(QLatin1StringView(VUVOZA_VERSION));

@@ -1,0 +1,117 @@
+#include "ui/platform_guard.h"
+
+#include <QtGlobal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <vector>
+
+namespace vuvoza {
+
+namespace {
+
+// One guard at a time: Qt's message handler is a plain function.
+QtMessageHandler previousHandler = nullptr;
+int savedStderr = -1;
+std::FILE* aside = nullptr;
+
+std::string SetAside() {
+    std::string text;
+    struct stat st {};
+    if (fstat(fileno(aside), &st) == 0 && st.st_size > 0) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        const ssize_t n = pread(fileno(aside), text.data(), text.size(), 0);
+        text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    return text;
+}
+
+void RestoreStderr() {
+    std::fflush(stderr);
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+    savedStderr = -1;
+}
+
+void WriteAll(int fd, const std::string& s) {
+    for (std::size_t done = 0; done < s.size();) {
+        const ssize_t n = write(fd, s.data() + done, s.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg || savedStderr < 0) {
+        previousHandler(type, context, message);
+        return;
+    }
+    const std::string text = SetAside();
+    RestoreStderr();
+    WriteAll(STDERR_FILENO, PlatformFailureLine(text) + "\n");
+    // Not exit(): the half-made application object must not be torn down.
+    std::_Exit(1);
+}
+
+std::string Variable(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(name) + "=" + v : std::string(name) + " unset";
+}
+
+}  // namespace
+
+PlatformGuard::PlatformGuard() {
+    std::fflush(stderr);
+    aside = std::tmpfile();
+    if (aside) {
+        savedStderr = dup(STDERR_FILENO);
+        if (savedStderr >= 0) dup2(fileno(aside), STDERR_FILENO);
+    }
+    // Without a place to set Qt's words aside the line still replaces the abort.
+    if (savedStderr < 0) savedStderr = dup(STDERR_FILENO);
+    previousHandler = qInstallMessageHandler(&OnMessage);
+}
+
+PlatformGuard::~PlatformGuard() {
+    Opened();
+}
+
+void PlatformGuard::Opened() {
+    if (savedStderr < 0) return;
+    qInstallMessageHandler(previousHandler);
+    const std::string text = aside ? SetAside() : std::string();
+    RestoreStderr();
+    WriteAll(STDERR_FILENO, text);
+    if (aside) std::fclose(aside);
+    aside = nullptr;
+}
+
+std::string PlatformFailureLine(std::string_view qtOutput) {
+    // Qt names each plugin it tried in one of these two ways.
+    static const std::regex tried(
+        R"re(Could not (find|load) the Qt platform plugin "([^"]*)")re");
+    std::vector<std::string> names;
+    std::string list;
+    const std::string text(qtOutput);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), tried);
+         it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[2].str();
+        bool seen = false;
+        for (const std::string& n : names) seen = seen || n == name;
+        if (seen) continue;
+        names.push_back(name);
+        if (!list.empty()) list += ", then ";
+        list += "\"" + name + "\"" +
+                ((*it)[1].str() == "find" ? " (not installed)" : " (could not start)");
+    }
+    std::string line = "vuvoza: no window could be opened: tried Qt's platform ";
+    line += list.empty() ? std::string("plugins (none started)") : list;
+    line += " with " + Variable("QT_QPA_PLATFORM") + ", " + Variable("WAYLAND_DISPLAY") +
+            ", " + Variable("DISPLAY");
+    return line;
+}
+
+}  // namespace vuvoza
