@@ -55,6 +55,7 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* e) override {
         owner_->steppedPointer_.reset();
+        owner_->pointerSeen_ = true;
         const QPointF p = e->position();
         owner_->Form_MouseMove(ButtonsOf(e->buttons()), ShiftOf(e->modifiers()),
                                static_cast<float>(p.x()), static_cast<float>(p.y()));
@@ -196,6 +197,9 @@ void frmMain::Form_Load() {
 void frmMain::Form_Unload(Flag& Cancel) {
     Cancel = kFalse;
     if (unloaded_) return;
+    // From here on every handler returns at once: input already queued behind
+    // Quit is still delivered before the event loop ends, and a size key
+    // there would write a size the player never saw chosen.
     unloaded_ = true;
     platform_.Close();
     emit unloaded();
@@ -210,14 +214,17 @@ void frmMain::closeEvent(QCloseEvent* event) {
 // --- Menus -----------------------------------------------------------------
 
 void frmMain::Mn_mnu_Click() {
+    if (unloaded_) return;
     if (game_.phase == NoBoard) game_.NewBoard();
 }
 
 void frmMain::Mn_lay_Click() {
+    if (unloaded_) return;
     if (game_.phase == NoBoard) game_.NewBoard();
 }
 
 void frmMain::Mn_sfl_Click() {
+    if (unloaded_) return;
     game_.Shuffle();
 }
 
@@ -226,6 +233,7 @@ void frmMain::Mn_qit_Click() {
 }
 
 void frmMain::Mn_lvl_Click(std::int16_t Index) {
+    if (unloaded_) return;
     if (Index < 0 || Index > kMaxLastRow - kMinLastRow) return;
     if (Index == game_.lastRow - kMinLastRow) {
         // Choosing the checked item toggled it off on its way here.
@@ -240,6 +248,7 @@ void frmMain::Mn_lvl_Click(std::int16_t Index) {
 }
 
 void frmMain::Mn_ver_Click() {
+    if (unloaded_) return;
     frmAbout::Open(windowIcon());
 }
 
@@ -259,6 +268,7 @@ void frmMain::showEvent(QShowEvent* event) {
 // --- Pointer and keys ------------------------------------------------------
 
 void frmMain::Form_MouseMove(std::int16_t Button, std::int16_t Shift, float MX, float MY) {
+    if (unloaded_) return;
     static_cast<void>(Button);
     static_cast<void>(Shift);
     const Game& g = game_;
@@ -272,6 +282,7 @@ void frmMain::Form_MouseMove(std::int16_t Button, std::int16_t Shift, float MX, 
 }
 
 void frmMain::Form_MouseDown(std::int16_t Button, std::int16_t Shift, float MX, float MY) {
+    if (unloaded_) return;
     static_cast<void>(Shift);
     static_cast<void>(MX);
     static_cast<void>(MY);
@@ -285,11 +296,13 @@ void frmMain::Form_MouseDown(std::int16_t Button, std::int16_t Shift, float MX, 
 }
 
 void frmMain::Form_DblClick() {
+    if (unloaded_) return;
     if (game_.phase == NoBoard || game_.selSlot < 0) return;
     game_.TurnGroup();
 }
 
 void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
+    if (unloaded_) return;
     static_cast<void>(Shift);
     const std::int16_t code = KeyCode;
     if (code >= key::kMain4 && code <= key::kMain4 + 3) {
@@ -327,9 +340,16 @@ void frmMain::StepPointer(std::int16_t keyCode) {
         return;
     }
     // Wayland lets no client place the pointer: hand the stepped position to
-    // the selection directly, and step on from there next time.
-    const QPointF from = steppedPointer_.value_or(QPointF(client_->mapFromGlobal(QCursor::pos())));
-    const QPointF to = from + QPointF(step.dx, step.dy);
+    // the selection directly, and step on from there next time. Until the
+    // pointer has been over the window its place is unknown (stepping from a
+    // guessed corner took a dozen presses to reach the board): the first arrow
+    // goes to the first group of the group list, and other keys stay put.
+    std::optional<QPointF> from = steppedPointer_;
+    if (!from && pointerSeen_) from = QPointF(client_->mapFromGlobal(QCursor::pos()));
+    if (!from && step == PointerStep{}) return;
+    const Point first = GroupViewOrigin(ShuffleEntry(1).slot, ShuffleEntry(1).row, game_.lastRow);
+    const QPointF to =
+        from ? *from + QPointF(step.dx, step.dy) : QPointF(first.x + 40, first.y + 41);
     steppedPointer_ = to;
     Form_MouseMove(0, 0, static_cast<float>(to.x()), static_cast<float>(to.y()));
 }

@@ -1,8 +1,8 @@
 #include "ui/platform_guard.h"
 
-#include <QtGlobal>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -91,8 +91,7 @@ void PlatformGuard::Opened() {
 
 std::string PlatformFailureLine(std::string_view qtOutput) {
     // Qt names each plugin it tried in one of these two ways.
-    static const std::regex tried(
-        R"re(Could not (find|load) the Qt platform plugin "([^"]*)")re");
+    static const std::regex tried(R"re(Could not (find|load) the Qt platform plugin "([^"]*)")re");
     std::vector<std::string> names;
     std::string list;
     const std::string text(qtOutput);
@@ -109,8 +108,8 @@ std::string PlatformFailureLine(std::string_view qtOutput) {
     }
     std::string line = "vuvoza: no window could be opened: tried Qt's platform ";
     line += list.empty() ? std::string("plugins (none started)") : list;
-    line += " with " + Variable("QT_QPA_PLATFORM") + ", " + Variable("WAYLAND_DISPLAY") +
-            ", " + Variable("DISPLAY");
+    line += " with " + Variable("QT_QPA_PLATFORM") + ", " + Variable("WAYLAND_DISPLAY") + ", " +
+            Variable("DISPLAY");
     return line;
 }
 

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "about/frmAbout.h"
 #include "ui/frmmain.h"
@@ -469,6 +471,38 @@ private slots:
         }
     }
 
+    // Where the pointer cannot be placed and has never been over the window,
+    // the first arrow goes to the first group of the group list, (0, 1), and
+    // the next one steps on from there: Down leads to (1, 2), which is a
+    // group on 7 rows and none on 4.
+    void firstArrowWithThePointerUnknown_data() {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<int>("slotAfterDown");
+        QTest::newRow("Down, 7 rows") << int(Qt::Key_Down) << 6 << 1;
+        QTest::newRow("Up, 7 rows") << int(Qt::Key_Up) << 6 << 1;
+        QTest::newRow("Left, 7 rows") << int(Qt::Key_Left) << 6 << 1;
+        QTest::newRow("Right, 4 rows") << int(Qt::Key_Right) << 3 << -1;
+    }
+
+    void firstArrowWithThePointerUnknown() {
+        QFETCH(int, qtKey);
+        QFETCH(int, lastRow);
+        QFETCH(int, slotAfterDown);
+        auto w = Open();
+        w->SetPointerPlaceable(false);
+        DealUnsolved(*w, lastRow);
+        // Any other key keeps a pointer of unknown place where it is.
+        QTest::keyClick(w->client(), Qt::Key_Space);
+        QCOMPARE(w->game().selSlot, -1);
+        QTest::keyClick(w->client(), Qt::Key(qtKey));
+        QCOMPARE(w->game().selSlot, 0);
+        QCOMPARE(w->game().selRow, 1);
+        QTest::keyClick(w->client(), Qt::Key_Down);
+        QCOMPARE(w->game().selSlot, slotAfterDown);
+        QCOMPARE(w->game().selRow, 2);
+    }
+
     // --- Menus and the first deal -------------------------------------------
 
     void menusDealLazily_data() {
@@ -680,6 +714,57 @@ private slots:
     }
 
     // --- Shutdown -----------------------------------------------------------
+
+    // Input already queued behind Quit is delivered before the event loop
+    // ends: none of it may act, least of all write a board size. The menus'
+    // first deal needs the title screen; a double click and a pointer move
+    // need a dealt board with a group selected.
+    void nothingAfterUnload_data() {
+        QTest::addColumn<int>("handler");
+        QTest::addColumn<bool>("dealt");
+        const char* names[] = {"size key 5",   "keypad 4",     "Backspace",    "arrow",
+                               "button press", "double click", "pointer move", "Game menu",
+                               "Layers menu",  "Shuffle",      "Layers item",  "About"};
+        for (int i = 0; i < int(std::size(names)); ++i)
+            QTest::newRow(names[i]) << i << (i == 5 || i == 6);
+    }
+
+    void nothingAfterUnload() {
+        QFETCH(int, handler);
+        QFETCH(bool, dealt);
+        auto w = Open();
+        Game& g = w->game();
+        if (dealt) {
+            DealUnsolved(*w, 6);
+            w->Form_MouseMove(0, 0, 90.f, 40.f);
+        }
+        const auto before = std::tuple(g.phase, g.lastRow, g.moveCount, g.selSlot, g.selRow);
+        const auto cells = [&] {
+            return std::vector<TileNumber>(&g.Board[0][0], &g.Board[0][0] + 49);
+        };
+        const std::vector<TileNumber> board = cells();
+        w->Mn_qit()->trigger();
+        const auto key = [&](std::int16_t code) { w->Form_KeyDown(code, 0); };
+        switch (handler) {
+            case 0: key(key::kMain4 + 1); break;
+            case 1: key(key::kPad4); break;
+            case 2: key(key::kBackspace); break;
+            case 3: key(key::kDown); break;
+            case 4: w->Form_MouseDown(1, 0, 90.f, 40.f); break;
+            case 5: w->Form_DblClick(); break;
+            case 6: w->Form_MouseMove(0, 0, 100.f, 94.f); break;
+            case 7: w->Mn_mnu_Click(); break;
+            case 8: w->Mn_lay_Click(); break;
+            case 9: w->Mn_sfl_Click(); break;
+            case 10: w->Mn_lvl(0)->trigger(); break;
+            case 11: w->Mn_ver_Click(); break;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(std::tuple(g.phase, g.lastRow, g.moveCount, g.selSlot, g.selRow), before);
+        QVERIFY(cells() == board);
+        QVERIFY(!QFileInfo::exists(ConfigFile()));
+        QVERIFY(!frmAbout::Current());
+    }
 
     void unloadEndsARunningTurn_data() {
         QTest::addColumn<bool>("closeButton");
