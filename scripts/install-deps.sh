@@ -42,6 +42,10 @@ if $with_tests; then
         # tests and benchmarks
         libgtest-dev libgmock-dev libbenchmark-dev
         xvfb xauth xdotool x11-utils libx11-dev
+        # the desktop scenarios: openbox on Xvfb, and sway headless with grim,
+        # wtype and a virtual-pointer client built from wayland-scanner glue
+        # (setpriv, from util-linux, lets sway run unprivileged under root)
+        openbox sway grim wtype libwayland-dev libwayland-bin util-linux
         desktop-file-utils appstream
     )
 fi

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -54,11 +55,15 @@ protected:
     void paintEvent(QPaintEvent* e) override { owner_->presenter_.Paint(e); }
 
     void mouseMoveEvent(QMouseEvent* e) override {
-        owner_->steppedPointer_.reset();
-        owner_->pointerSeen_ = true;
-        const QPointF p = e->position();
-        owner_->Form_MouseMove(ButtonsOf(e->buttons()), ShiftOf(e->modifiers()),
-                               static_cast<float>(p.x()), static_cast<float>(p.y()));
+        Moved(e->position(), e->buttons(), e->modifiers());
+    }
+
+    // Wayland tells of a pointer that arrives over the window by a jump (or
+    // that the window opens under) by the entry alone, with no motion after
+    // it. X11 follows every entry with a motion, so there it is left alone.
+    void enterEvent(QEnterEvent* e) override {
+        if (!owner_->pointerPlaceable_)
+            Moved(e->position(), QGuiApplication::mouseButtons(), e->modifiers());
     }
 
     void mousePressEvent(QMouseEvent* e) override {
@@ -82,6 +87,12 @@ protected:
     }
 
 private:
+    void Moved(QPointF p, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+        owner_->knownPointer_ = p;
+        owner_->Form_MouseMove(ButtonsOf(buttons), ShiftOf(modifiers), static_cast<float>(p.x()),
+                               static_cast<float>(p.y()));
+    }
+
     static std::int16_t ButtonsOf(Qt::MouseButtons b) {
         return static_cast<std::int16_t>((b.testFlag(Qt::LeftButton) ? 1 : 0) |
                                          (b.testFlag(Qt::RightButton) ? 2 : 0) |
@@ -344,13 +355,11 @@ void frmMain::StepPointer(std::int16_t keyCode) {
     // pointer has been over the window its place is unknown (stepping from a
     // guessed corner took a dozen presses to reach the board): the first arrow
     // goes to the first group of the group list, and other keys stay put.
-    std::optional<QPointF> from = steppedPointer_;
-    if (!from && pointerSeen_) from = QPointF(client_->mapFromGlobal(QCursor::pos()));
-    if (!from && step == PointerStep{}) return;
+    if (!knownPointer_ && step == PointerStep{}) return;
     const Point first = GroupViewOrigin(ShuffleEntry(1).slot, ShuffleEntry(1).row, game_.lastRow);
-    const QPointF to =
-        from ? *from + QPointF(step.dx, step.dy) : QPointF(first.x + 40, first.y + 41);
-    steppedPointer_ = to;
+    const QPointF to = knownPointer_ ? *knownPointer_ + QPointF(step.dx, step.dy)
+                                     : QPointF(first.x + 40, first.y + 41);
+    knownPointer_ = to;
     Form_MouseMove(0, 0, static_cast<float>(to.x()), static_cast<float>(to.y()));
 }
 

@@ -115,10 +115,9 @@ private:
     QAction* mnVer_ = nullptr;
 
     bool pointerPlaceable_ = true;
-    // The pointer position a step sent to Form_MouseMove where the system
-    // pointer stays put; cleared by the next real movement.
-    std::optional<QPointF> steppedPointer_;
-    bool pointerSeen_ = false;  // a real movement reached the client area
+    // Where the pointer last was over the client area, or where the last step
+    // put it where the system pointer stays put; nothing until either happened.
+    std::optional<QPointF> knownPointer_;
     bool unloaded_ = false;
 };
 

@@ -80,6 +80,11 @@ Process::Process(const std::vector<std::string>& argv,
                  const std::map<std::string, std::string>& env)
     : pid_(Spawn(argv, env, nullptr)) {}
 
+Process::Process(const std::vector<std::string>& argv,
+                 const std::map<std::string, std::string>& env,
+                 const posix_spawn_file_actions_t* actions)
+    : pid_(Spawn(argv, env, actions)) {}
+
 Process::~Process() {
     Kill();
 }

@@ -6,6 +6,7 @@
 // other thing it looks at is the settings file the game writes.
 #pragma once
 
+#include <spawn.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -27,6 +28,9 @@ public:
     Process() = default;
     // env: the variables to set or override on top of this process's own.
     Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env);
+    // The same with file actions for the child, e.g. pipes on its stdin and stdout.
+    Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            const posix_spawn_file_actions_t* actions);
     ~Process();
     Process(Process&& other) noexcept;
     Process& operator=(Process&& other) noexcept;

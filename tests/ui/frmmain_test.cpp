@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -501,6 +502,33 @@ private slots:
         QTest::keyClick(w->client(), Qt::Key_Down);
         QCOMPARE(w->game().selSlot, slotAfterDown);
         QCOMPARE(w->game().selRow, 2);
+    }
+
+    // A pointer that enters by a jump brings no motion on Wayland: the entry
+    // selects. On X11 the motion that follows every entry does it.
+    void pointerEntering_data() {
+        QTest::addColumn<bool>("placeable");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("Wayland") << false << 0;
+        QTest::newRow("X11") << true << -1;
+    }
+
+    void pointerEntering() {
+        QFETCH(bool, placeable);
+        QFETCH(int, slot);
+        auto w = Open();
+        w->SetPointerPlaceable(placeable);
+        DealUnsolved(*w, 6);
+        const QPointF at(90, 40);  // group (0, 1)
+        QEnterEvent enter(at, w->client()->mapTo(w.get(), at), w->client()->mapToGlobal(at));
+        QCoreApplication::sendEvent(w->client(), &enter);
+        QCOMPARE(w->game().selSlot, slot);
+        if (!placeable) {
+            // The entry counts as the pointer's place: arrows step on from it.
+            QTest::keyClick(w->client(), Qt::Key_Down);
+            QCOMPARE(w->game().selSlot, 1);
+            QCOMPARE(w->game().selRow, 2);
+        }
     }
 
     // --- Menus and the first deal -------------------------------------------

@@ -1,0 +1,126 @@
+// The game on X11 under a real window manager (openbox on a private Xvfb):
+// placed centred with its frame, given the focus by the manager and getting it
+// back after its message box and its About dialog, the dialog kept out of the
+// task bar and the window offering no maximise as the manager reads them; and
+// input queued behind Quit doing nothing. The test never sets the focus itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "render/pictures.h"
+#include "tests/e2e/openbox_session.h"
+#include "tests/e2e/play.h"
+#include "tests/e2e/scenario_support.h"
+#include "tests/e2e/solver.h"
+
+namespace vuvoza::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+TEST(WindowManager, PlayedUnderOpenbox) {
+    const Stopwatch watch("the window-manager scenario");
+    constexpr int kWidth = 800, kHeight = 600;
+    OpenboxDesktop desktop(kWidth, kHeight);
+    ASSERT_TRUE(desktop.ok()) << desktop.problem();
+    std::string error;
+    const std::optional<Surface> sheet = GameSheet(&error);
+    ASSERT_TRUE(sheet) << error;
+    ScratchHome home;
+    Play play(desktop, *sheet, home.path());
+    ASSERT_NO_FATAL_FAILURE(play.Start());
+    play.ExpectClient(play.ExpectedTitle(), "title screen");
+
+    std::optional<unsigned long> game;
+    ASSERT_TRUE(WaitFor([&] { return (game = desktop.Client("Vuvoza")).has_value(); }, kPatience));
+    // Centred with the frame the manager put round it, once it has.
+    std::optional<Rect16> frame;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            frame = desktop.FrameOf(*game);
+            return frame && std::abs(2 * frame->x + frame->w - kWidth) <= 1 &&
+                   std::abs(2 * frame->y + frame->h - kHeight) <= 1;
+        },
+        kPatience))
+        << "frame at (" << (frame ? frame->x : -1) << ", " << (frame ? frame->y : -1) << ") size "
+        << (frame ? frame->w : -1) << " x " << (frame ? frame->h : -1) << " on " << kWidth << " x "
+        << kHeight;
+    if (frame) std::printf("frame %d x %d at (%d, %d)\n", frame->w, frame->h, frame->x, frame->y);
+    // The manager gave the focus: keys reach the game untold.
+    EXPECT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
+    const std::vector<std::string> actions = desktop.AtomNames(*game, "_NET_WM_ALLOWED_ACTIONS");
+    std::string listed;
+    for (const std::string& a : actions) listed += " " + a;
+    std::printf("allowed actions:%s\n", listed.c_str());
+    EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ")) << listed;
+    EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MAXIMIZE_VERT")) << listed;
+    EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_RESIZE")) << listed;
+    EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_MINIMIZE")) << listed;
+    EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_CLOSE")) << listed;
+
+    ASSERT_TRUE(desktop.Keys("4"));
+    play.ExpectClient(play.Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
+    ASSERT_TRUE(desktop.MoveTo(play.OnScreen({2, 2})));
+    ASSERT_TRUE(desktop.Keys("BackSpace"));
+    BoardCells board = play.ReadDealtBoard(3);
+    ASSERT_NE(board, SolvedBoard());
+    int moves = 0;
+    ASSERT_NO_FATAL_FAILURE(play.SolveByPointer(board, moves));
+
+    // The manager focuses the message box, and the game again once it closes.
+    ASSERT_TRUE(play.WaitWindow("Vuvoza [完成]")) << "no completion message";
+    const std::optional<unsigned long> box = desktop.Client("Vuvoza [完成]");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *box; }, kPatience));
+    ASSERT_TRUE(desktop.Keys("Return"));
+    EXPECT_TRUE(play.WaitWindow("Vuvoza [完成]", false));
+    play.ExpectClient(play.Expected(SolvedBoard(), 3, moves), "completed board, group dropped");
+    EXPECT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
+    ASSERT_TRUE(desktop.Keys("5"));
+    play.ExpectClient(play.Expected(SolvedBoard(), 4, 0), "5-row board after the message box");
+
+    // The About dialog: out of the task bar as the manager reads it, and the
+    // focus back on the game when it closes.
+    ASSERT_TRUE(desktop.Keys("alt+question"));
+    ASSERT_TRUE(play.WaitWindow("Vuvoza [ﾊﾞｰｼﾞｮﾝ情報]")) << "no About dialog";
+    const std::optional<unsigned long> about = desktop.Client("Vuvoza [ﾊﾞｰｼﾞｮﾝ情報]");
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(Has(desktop.AtomNames(*about, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *about; }, kPatience));
+    ASSERT_TRUE(desktop.Keys("Escape"));
+    EXPECT_TRUE(play.WaitWindow("Vuvoza [ﾊﾞｰｼﾞｮﾝ情報]", false));
+    EXPECT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
+    ASSERT_TRUE(desktop.Keys("6"));
+    play.ExpectClient(play.Expected(SolvedBoard(), 5, 0), "6-row board after the About dialog");
+    EXPECT_NE(play.Settings().find("Layers=5"), std::string::npos) << play.Settings();
+
+    // Quit with size keys queued right behind it, on the title screen of a
+    // first run: the game ends and writes nothing. Before the fix the store
+    // held Layers=4 or 5 in most runs, so three runs.
+    ASSERT_TRUE(desktop.Keys("alt+g q"));
+    const std::optional<int> st = play.process().Wait(10s);
+    ASSERT_TRUE(st) << "Quit did not end the game";
+    EXPECT_EQ(*st, 0);
+    for (int run = 0; run < 3; ++run) {
+        std::filesystem::remove(play.SettingsFile());
+        ASSERT_NO_FATAL_FAILURE(play.Start());
+        play.ExpectClient(play.ExpectedTitle(), "title screen of a first run");
+        EXPECT_TRUE(WaitFor(
+            [&] { return (game = desktop.Client("Vuvoza")) && desktop.ActiveWindow() == *game; },
+            kPatience));
+        ASSERT_TRUE(desktop.x().Xdotool({"key", "--delay", "1", "alt+g", "q", "5", "6", "4"}));
+        const std::optional<int> quit = play.process().Wait(10s);
+        ASSERT_TRUE(quit) << "Quit did not end the game";
+        EXPECT_EQ(*quit, 0);
+        EXPECT_FALSE(std::filesystem::exists(play.SettingsFile())) << play.Settings();
+    }
+    if (::testing::Test::HasFailure()) home.Keep();
+}
+
+}  // namespace
+}  // namespace vuvoza::e2e

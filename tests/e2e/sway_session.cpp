@@ -1,0 +1,251 @@
+#include "tests/e2e/sway_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QString>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace vuvoza::e2e {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// wtype makes a new virtual keyboard for every run, and a key sent before the
+// focused client has bound that keyboard's keymap is lost: the first key waits
+// this long, and keys of one run are spaced out too.
+constexpr const char* kFirstKeyDelayMs = "600";
+constexpr const char* kBetweenKeysMs = "120";
+
+std::map<std::string, std::string> Env(const std::filesystem::path& runtime,
+                                       const std::filesystem::path& socket,
+                                       const std::filesystem::path& ipc) {
+    return {{"XDG_RUNTIME_DIR", runtime.string()},
+            {"WAYLAND_DISPLAY", socket.string()},
+            {"SWAYSOCK", ipc.string()},
+            {"DISPLAY", ""}};
+}
+
+// Reads one line from fd within `timeout`; nothing on timeout or end of file.
+std::optional<std::string> ReadLine(int fd, std::chrono::milliseconds timeout) {
+    std::string line;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            return std::nullopt;
+        char c = 0;
+        if (read(fd, &c, 1) != 1) return std::nullopt;
+        if (c == '\n') return line;
+        line += c;
+    }
+}
+
+}  // namespace
+
+SwayDesktop::SwayDesktop(int width, int height) : width_(width), height_(height) {
+    char tmpl[] = "/tmp/vuvoza-sway-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        problem_ = "no scratch directory";
+        return;
+    }
+    dir_ = tmpl;
+    runtime_ = dir_ / "run";
+    std::filesystem::create_directories(runtime_);
+    const bool root = geteuid() == 0;
+    // The compositor's own user must reach its config and own its runtime dir.
+    chmod(dir_.c_str(), 0755);
+    if (root && chown(runtime_.c_str(), 65534, 65534) != 0) {
+        problem_ = "cannot hand the runtime directory to user 65534";
+        return;
+    }
+    chmod(runtime_.c_str(), 0700);
+    const std::filesystem::path config = dir_ / "config";
+    {
+        std::ofstream out(config);
+        out << "output HEADLESS-1 resolution " << width << "x" << height
+            << " position 0 0\n"
+            // The headless output draws the cursor into screenshots.
+            << "seat * hide_cursor 100\n";
+    }
+    chmod(config.c_str(), 0644);
+
+    std::vector<std::string> argv{"sway", "-c", config.string()};
+    if (root)
+        argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const std::string log = (dir_ / "sway.log").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    sway_ = Process(argv,
+                    {{"XDG_RUNTIME_DIR", runtime_.string()},
+                     {"WLR_BACKENDS", "headless"},
+                     {"WLR_LIBINPUT_NO_DEVICES", "1"},
+                     // No GPU on a CI machine: draw in software, the same everywhere.
+                     {"WLR_RENDERER", "pixman"},
+                     {"WAYLAND_DISPLAY", ""},
+                     {"DISPLAY", ""}},
+                    &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!sway_.started()) {
+        problem_ = "sway could not be started (is the sway package installed?)";
+        return;
+    }
+    // Ready once both sockets are there.
+    const bool up = WaitFor(
+        [&] {
+            for (const auto& e : std::filesystem::directory_iterator(runtime_)) {
+                const std::string name = e.path().filename().string();
+                if (name.starts_with("wayland-") && !name.ends_with(".lock")) socket_ = e.path();
+                if (name.starts_with("sway-ipc.")) ipc_ = e.path();
+            }
+            return (!socket_.empty() && !ipc_.empty()) || !sway_.Running();
+        },
+        20s, 20ms);
+    if (!up || !sway_.Running()) {
+        std::ifstream in(log);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        problem_ = "sway did not come up; its log:\n" + ss.str();
+    }
+}
+
+SwayDesktop::~SwayDesktop() {
+    if (pointerIn_ >= 0) close(pointerIn_);
+    if (pointerOut_ >= 0) close(pointerOut_);
+    pointer_.Wait(2s);
+    pointer_.Kill();
+    sway_.Kill();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+}
+
+std::map<std::string, std::string> SwayDesktop::GameEnvironment() const {
+    // As a Wayland session presents itself; no X server to fall back on.
+    return {{"WAYLAND_DISPLAY", socket_.string()},
+            {"XDG_SESSION_TYPE", "wayland"},
+            {"QT_QPA_PLATFORM", ""},
+            {"DISPLAY", ""},
+            // Qt's Wayland plugin and Mesa's EGL keep some memory to the end;
+            // their frames lack frame pointers, so only the full unwinder
+            // reaches the libraries lsan.supp names.
+            {"LSAN_OPTIONS", "fast_unwind_on_malloc=0"}};
+}
+
+std::optional<std::string> SwayDesktop::Capture(const std::vector<std::string>& argv) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    Process p(argv, Env(runtime_, socket_, ipc_), &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    pollfd pf{fds[0], POLLIN, 0};
+    while (poll(&pf, 1, 10000) > 0) {
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    const auto st = p.Wait(10s);
+    if (!st || *st != 0) return std::nullopt;
+    return out;
+}
+
+Surface SwayDesktop::GrabAll() {
+    const std::string file = (dir_ / "screen.ppm").string();
+    Process grim({"grim", "-t", "ppm", file}, Env(runtime_, socket_, ipc_));
+    const auto st = grim.Wait(10s);
+    QImage img;
+    if (!st || *st != 0 || !img.load(QString::fromStdString(file))) return Surface(0, 0);
+    img = img.convertToFormat(QImage::Format_RGB32);
+    Surface s(img.width(), img.height());
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) s.set(x, y, line[x] & 0xFFFFFFu);
+    }
+    return s;
+}
+
+bool SwayDesktop::Keys(const std::string& keys) {
+    std::vector<std::string> argv{"wtype", "-s", kFirstKeyDelayMs};
+    std::istringstream in(keys);
+    bool first = true;
+    for (std::string k; in >> k; first = false) {
+        if (!first) argv.insert(argv.end(), {"-s", kBetweenKeysMs});
+        const auto plus = k.find('+');
+        if (plus == std::string::npos) {
+            argv.insert(argv.end(), {"-k", k});
+            continue;
+        }
+        const std::string mod = k.substr(0, plus), key = k.substr(plus + 1);
+        argv.insert(argv.end(),
+                    {"-M", mod, "-s", kBetweenKeysMs, "-k", key, "-s", kBetweenKeysMs, "-m", mod});
+    }
+    Process p(argv, Env(runtime_, socket_, ipc_));
+    const auto st = p.Wait(30s);
+    return st && *st == 0;
+}
+
+bool SwayDesktop::Pointer(const std::string& line) {
+    if (pointerIn_ < 0) {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0) return false;
+        if (pipe2(out, O_CLOEXEC) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        pointer_ =
+            Process({VUVOZA_VIRTUAL_POINTER_PATH, std::to_string(width_), std::to_string(height_)},
+                    Env(runtime_, socket_, ipc_), &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        pointerIn_ = in[1];
+        pointerOut_ = out[0];
+        if (ReadLine(pointerOut_, 10s) != "ready") return false;
+    }
+    const std::string l = line + "\n";
+    if (write(pointerIn_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return false;
+    return ReadLine(pointerOut_, 10s) == "ok";
+}
+
+bool SwayDesktop::MoveTo(Point p) {
+    return Pointer("move " + std::to_string(p.x) + " " + std::to_string(p.y));
+}
+
+bool SwayDesktop::Click(int button) {
+    // X numbers the buttons 1 left, 2 middle, 3 right; evdev from 272 (BTN_LEFT).
+    const int code = button == 3 ? 273 : button == 2 ? 274 : 272;
+    return Pointer("press " + std::to_string(code)) && Pointer("release " + std::to_string(code));
+}
+
+std::vector<std::string> SwayDesktop::WindowTitles() {
+    std::vector<std::string> titles;
+    const std::optional<std::string> tree = Capture({"swaymsg", "-r", "-t", "get_tree"});
+    if (!tree) return titles;
+    // Only windows carry an app_id; the name comes before it in every node.
+    static const std::regex window(R"re("name": "((?:[^"\\]|\\.)*)",[^{}]*?"app_id": ")re");
+    for (auto it = std::sregex_iterator(tree->begin(), tree->end(), window);
+         it != std::sregex_iterator(); ++it)
+        titles.push_back((*it)[1].str());
+    return titles;
+}
+
+bool SwayDesktop::Command(const std::string& command) {
+    return Capture({"swaymsg", command}).has_value();
+}
+
+}  // namespace vuvoza::e2e

@@ -1,0 +1,88 @@
+// The game on a real Wayland compositor (sway, headless), started the way a
+// Wayland session starts it: no X server to fall back on, no platform forced.
+// Keys come from a virtual keyboard, the pointer from a virtual pointer made
+// only once the keyboard part is done, so the first arrow press meets a
+// pointer that has never been over the window.
+#include <gtest/gtest.h>
+
+#include "render/pictures.h"
+#include "tests/e2e/play.h"
+#include "tests/e2e/scenario_support.h"
+#include "tests/e2e/solver.h"
+#include "tests/e2e/sway_session.h"
+
+namespace vuvoza::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr GroupAddress kTop{0, 1}, kBottomLeft{0, 2}, kBottomRight{2, 2};
+
+TEST(Wayland, PlayedNativelyOnSway) {
+    const Stopwatch watch("the Wayland scenario");
+    SwayDesktop desktop(800, 600);
+    ASSERT_TRUE(desktop.ok()) << desktop.problem();
+    std::string error;
+    const std::optional<Surface> sheet = GameSheet(&error);
+    ASSERT_TRUE(sheet) << error;
+    ScratchHome home;
+    Play play(desktop, *sheet, home.path());
+    ASSERT_NO_FATAL_FAILURE(play.Start());
+    play.ExpectClient(play.ExpectedTitle(), "title screen");
+
+    ASSERT_TRUE(desktop.Keys("4"));
+    play.ExpectClient(play.Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
+    ASSERT_TRUE(desktop.Keys("BackSpace"));
+    BoardCells board = play.ReadDealtBoard(3);
+    ASSERT_NE(board, SolvedBoard());
+    int moves = 0;
+
+    // The pointer's place is unknown: the first arrow selects the first group.
+    ASSERT_TRUE(desktop.Keys("Down"));
+    play.ExpectClient(play.Expected(board, 3, moves, kTop), "group (0, 1) after the first arrow");
+    ASSERT_TRUE(desktop.Keys("Delete"));
+    board = Apply(board, Move{kTop, false});
+    play.ExpectClient(play.Expected(board, 3, ++moves, kTop), "after Delete");
+    ASSERT_TRUE(desktop.Keys("Next"));
+    board = Apply(board, Move{kTop, true});
+    play.ExpectClient(play.Expected(board, 3, ++moves, kTop), "after Page Down");
+
+    // Both buttons; then the arrows go on from the real pointer: Right from
+    // (0, 2) to (1, 2), no group on 4 rows, and on to (2, 2).
+    ASSERT_NO_FATAL_FAILURE(play.TurnByButton(board, 3, moves, kBottomRight, false));
+    play.ExpectClient(play.Expected(board, 3, moves, kBottomRight), "after the left button");
+    ASSERT_NO_FATAL_FAILURE(play.TurnByButton(board, 3, moves, kBottomRight, true));
+    play.ExpectClient(play.Expected(board, 3, moves, kBottomRight), "after the right button");
+    ASSERT_TRUE(desktop.MoveTo(play.OnScreen(PointerCell(0, 2, 3))));
+    play.ExpectClient(play.Expected(board, 3, moves, kBottomLeft), "group (0, 2) pointed at");
+    ASSERT_TRUE(desktop.Keys("Right"));
+    play.ExpectClient(play.Expected(board, 3, moves), "no group after Right");
+    ASSERT_TRUE(desktop.Keys("Right"));
+    play.ExpectClient(play.Expected(board, 3, moves, kBottomRight), "group (2, 2) after Right");
+
+    ASSERT_NO_FATAL_FAILURE(play.SolveByPointer(board, moves));
+    ASSERT_TRUE(play.WaitWindow("Vuvoza [完成]")) << "no completion message";
+    ASSERT_TRUE(desktop.Keys("Return"));
+    EXPECT_TRUE(play.WaitWindow("Vuvoza [完成]", false));
+    play.ExpectClient(play.Expected(SolvedBoard(), 3, moves), "completed board, group dropped");
+
+    // The About dialog opens from its access key and closes with Escape; then
+    // the keys reach the game again.
+    ASSERT_TRUE(desktop.Keys("alt+question"));
+    ASSERT_TRUE(play.WaitWindow("Vuvoza [ﾊﾞｰｼﾞｮﾝ情報]")) << "no About dialog";
+    ASSERT_TRUE(desktop.Keys("Escape"));
+    EXPECT_TRUE(play.WaitWindow("Vuvoza [ﾊﾞｰｼﾞｮﾝ情報]", false));
+    ASSERT_TRUE(desktop.Keys("5"));
+    play.ExpectClient(play.Expected(SolvedBoard(), 4, 0), "solved 5-row board after the 5 key");
+    EXPECT_NE(play.Settings().find("Layers=4"), std::string::npos) << play.Settings();
+
+    // Closing the window, as the compositor asks it to.
+    ASSERT_TRUE(desktop.Command("[app_id=\"org.vuvoza.Vuvoza\"] kill"));
+    const std::optional<int> st = play.process().Wait(10s);
+    ASSERT_TRUE(st) << "closing the window did not end the game";
+    EXPECT_EQ(*st, 0);
+    if (::testing::Test::HasFailure()) home.Keep();
+}
+
+}  // namespace
+}  // namespace vuvoza::e2e
