@@ -25,6 +25,7 @@
 #include "game/game.h"
 #include "render/pictures.h"
 #include "render/sheet.h"
+#include "tests/e2e/expected_pictures.h"
 #include "tests/e2e/screen_reader.h"
 #include "tests/e2e/solver.h"
 #include "tests/e2e/x_session.h"
@@ -156,30 +157,17 @@ protected:
     }
     void Click(int xButton) { ASSERT_TRUE(x_->Xdotool({"click", std::to_string(xButton)})); }
 
-    Surface ExpectedTitle() const {
-        Pictures p(*sheet_, background_);
-        p.DrawTitle();
-        p.PresentBoard();
-        return p.window;
-    }
+    Surface ExpectedTitle() const { return e2e::ExpectedTitle(*sheet_, background_); }
 
     // The window as it must look with `board` dealt, the counter at `moves`
     // and `sel` lifted at rest.
     Surface Expected(const BoardCells& board, int lastRow, int moves,
                      std::optional<Selection> sel = std::nullopt) const {
-        Pictures p(*sheet_, background_);
-        testing::FakeSeam idle;
-        Game g{p, idle};
-        g.Board = board;
-        g.lastRow = static_cast<std::int16_t>(lastRow);
-        g.moveCount = static_cast<std::int16_t>(moves);
-        g.phase = Ready;
-        g.selSlot = -1;
-        p.ComposeBoard(g);
-        p.DrawCounter(g, kFalse);
-        p.PresentBoard();
-        if (sel) g.Select(sel->slot, sel->row);
-        return p.window;
+        std::optional<GroupAddress> group;
+        if (sel)
+            group = GroupAddress{static_cast<std::int16_t>(sel->slot),
+                                 static_cast<std::int16_t>(sel->row)};
+        return ExpectedBoard(*sheet_, background_, board, lastRow, moves, group);
     }
 
     // Waits until the client area shows `want` exactly; on failure saves both

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/game.h"
 #include "render/pictures.h"
 #include "render/sheet.h"
+#include "tests/e2e/expected_pictures.h"
 #include "tests/e2e/screen_reader.h"
 
 namespace vuvoza::e2e {
@@ -78,33 +78,12 @@ Surface Play::Client() {
 }
 
 Surface Play::ExpectedTitle() const {
-    Pictures p(sheet_, background_);
-    p.DrawTitle();
-    p.PresentBoard();
-    return p.window;
+    return e2e::ExpectedTitle(sheet_, background_);
 }
 
 Surface Play::Expected(const BoardCells& board, int lastRow, int moves,
                        std::optional<GroupAddress> sel) const {
-    Game g;
-    for (int r = 0; r < 7; ++r)
-        for (int c = 0; c <= r; ++c) g.Board[r][c] = board[r][c];
-    g.lastRow = static_cast<std::int16_t>(lastRow);
-    g.moveCount = static_cast<std::int16_t>(moves);
-    g.phase = Ready;
-    Pictures p(sheet_, background_);
-    p.ComposeBoard(g);
-    p.DrawCounter(g, kFalse);
-    p.PresentBoard();
-    if (sel) {
-        g.selSlot = sel->slot;
-        g.selRow = sel->row;
-        const Point gv = GroupViewOrigin(sel->slot, sel->row, lastRow);
-        g.groupViewX = static_cast<std::int16_t>(gv.x);
-        g.groupViewY = static_cast<std::int16_t>(gv.y);
-        p.LiftGroup(g, kFalse);
-    }
-    return p.window;
+    return ExpectedBoard(sheet_, background_, board, lastRow, moves, sel);
 }
 
 void Play::ExpectClient(const Surface& want, const std::string& what) {
