@@ -43,8 +43,8 @@ public:
     // Presents the board picture and, while a group is selected, the group view.
     void Form_Paint();
     // Ends the game: running turns unwind and unloaded() is emitted. Cancel is
-    // never set. Afterwards every handler below does nothing and nothing is
-    // written.
+    // never set. Afterwards every input and menu handler does nothing and
+    // nothing is written.
     void Form_Unload(Flag& Cancel);
     // MX, MY: the pointer in client pixels. Button (held buttons, 1 left, 2
     // right, 4 middle) and Shift (1 Shift, 2 Ctrl, 4 Alt) are not used.
