@@ -1,5 +1,6 @@
 # The end-to-end support: an X session under Xvfb driven by xdotool, the
-# reader of tiles and counter off a screenshot, and the solver. Shared by the
+# reader of tiles and counter off a screenshot, the solver, and the pictures
+# the game must show, composed by the drawing layer. Shared by the
 # e2e and monkey tests and by the benchmarks' start-up probe, so it is built
 # whenever either of them is. Plain C++ and Xlib, no Qt.
 find_package(X11 REQUIRED)
@@ -10,6 +11,8 @@ add_library(vuvoza_e2e_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/screen_reader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver.h
     ${CMAKE_CURRENT_LIST_DIR}/solver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/expected_pictures.h
+    ${CMAKE_CURRENT_LIST_DIR}/expected_pictures.cpp
 )
 target_include_directories(vuvoza_e2e_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(vuvoza_e2e_support PUBLIC vuvoza_render PRIVATE X11::X11)
