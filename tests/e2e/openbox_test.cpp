@@ -33,23 +33,28 @@ TEST(WindowManager, PlayedUnderOpenbox) {
     ASSERT_TRUE(sheet) << error;
     ScratchHome home;
     Play play(desktop, *sheet, home.path());
-    ASSERT_NO_FATAL_FAILURE(play.Start());
-    play.ExpectClient(play.ExpectedTitle(), "title screen");
-
     std::optional<unsigned long> game;
-    ASSERT_TRUE(WaitFor([&] { return (game = desktop.Client("Vuvoza")).has_value(); }, kPatience));
-    // Centred with the frame the manager put round it, once it has.
     std::optional<Rect16> frame;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            frame = desktop.FrameOf(*game);
-            return frame && std::abs(2 * frame->x + frame->w - kWidth) <= 1 &&
-                   std::abs(2 * frame->y + frame->h - kHeight) <= 1;
-        },
-        kPatience))
-        << "frame at (" << (frame ? frame->x : -1) << ", " << (frame ? frame->y : -1) << ") size "
-        << (frame ? frame->w : -1) << " x " << (frame ? frame->h : -1) << " on " << kWidth << " x "
-        << kHeight;
+    // Started, framed and centred with the frame; only then is the client
+    // area where it stays.
+    const auto start = [&] {
+        ASSERT_NO_FATAL_FAILURE(play.Start());
+        ASSERT_TRUE(
+            WaitFor([&] { return (game = desktop.Client("Vuvoza")).has_value(); }, kPatience));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                frame = desktop.FrameOf(*game);
+                return frame && std::abs(2 * frame->x + frame->w - kWidth) <= 1 &&
+                       std::abs(2 * frame->y + frame->h - kHeight) <= 1;
+            },
+            kPatience))
+            << "frame at (" << (frame ? frame->x : -1) << ", " << (frame ? frame->y : -1)
+            << ") size " << (frame ? frame->w : -1) << " x " << (frame ? frame->h : -1) << " on "
+            << kWidth << " x " << kHeight;
+        ASSERT_NO_FATAL_FAILURE(play.Locate());
+        play.ExpectClient(play.ExpectedTitle(), "title screen");
+    };
+    ASSERT_NO_FATAL_FAILURE(start());
     if (frame) std::printf("frame %d x %d at (%d, %d)\n", frame->w, frame->h, frame->x, frame->y);
     // The manager gave the focus: keys reach the game untold.
     EXPECT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
@@ -108,18 +113,14 @@ TEST(WindowManager, PlayedUnderOpenbox) {
     EXPECT_EQ(*st, 0);
     for (int run = 0; run < 3; ++run) {
         std::filesystem::remove(play.SettingsFile());
-        ASSERT_NO_FATAL_FAILURE(play.Start());
-        play.ExpectClient(play.ExpectedTitle(), "title screen of a first run");
-        EXPECT_TRUE(WaitFor(
-            [&] { return (game = desktop.Client("Vuvoza")) && desktop.ActiveWindow() == *game; },
-            kPatience));
+        ASSERT_NO_FATAL_FAILURE(start());
+        EXPECT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
         ASSERT_TRUE(desktop.x().Xdotool({"key", "--delay", "1", "alt+g", "q", "5", "6", "4"}));
         const std::optional<int> quit = play.process().Wait(10s);
         ASSERT_TRUE(quit) << "Quit did not end the game";
         EXPECT_EQ(*quit, 0);
         EXPECT_FALSE(std::filesystem::exists(play.SettingsFile())) << play.Settings();
     }
-    if (::testing::Test::HasFailure()) home.Keep();
 }
 
 }  // namespace

@@ -60,6 +60,10 @@ void Play::Start() {
                           "print_suppressions=0:suppressions=" VUVOZA_LSAN_SUPPRESSIONS;
     game_ = Process({VUVOZA_GAME_PATH}, env);
     ASSERT_TRUE(game_.started());
+    ASSERT_NO_FATAL_FAILURE(Locate());
+}
+
+void Play::Locate() {
     std::vector<Point> logo;
     ASSERT_TRUE(WaitFor(
         [&] {

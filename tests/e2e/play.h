@@ -35,6 +35,9 @@ public:
     // Starts the game and waits for its title screen (exactly one title logo
     // on the screen), which fixes where the client area is.
     void Start();
+    // Finds the client area again by the title logo, for a window that has
+    // moved since (a window manager re-centring it once framed).
+    void Locate();
     Process& process() { return game_; }
     std::filesystem::path SettingsFile() const;
     std::string Settings() const;  // the settings file's text, empty if absent

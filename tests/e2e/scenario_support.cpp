@@ -1,5 +1,6 @@
 #include "tests/e2e/scenario_support.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QString>
@@ -23,7 +24,7 @@ ScratchHome::ScratchHome() {
 
 ScratchHome::~ScratchHome() {
     if (path_.empty()) return;
-    if (keep_)
+    if (::testing::Test::HasFailure())
         std::fprintf(stderr, "kept %s\n", path_.c_str());
     else
         std::filesystem::remove_all(path_);

@@ -14,18 +14,16 @@ namespace vuvoza::e2e {
 // The game's own sprite sheet, or nothing with the reason in *error.
 std::optional<Surface> GameSheet(std::string* error);
 
-// A new empty directory under /tmp; removed by ~ScratchHome unless kept.
+// A new empty directory under /tmp, removed at the end unless the test has
+// failed: then it is kept, with the failure pictures, and named on stderr.
 class ScratchHome {
 public:
     ScratchHome();
     ~ScratchHome();
     const std::filesystem::path& path() const { return path_; }
-    // Keep it (the failure pictures are in there) and say where it is.
-    void Keep() { keep_ = true; }
 
 private:
     std::filesystem::path path_;
-    bool keep_ = false;
 };
 
 // Prints how long the scenario ran when it ends, for the record.

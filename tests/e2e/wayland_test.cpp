@@ -81,7 +81,6 @@ TEST(Wayland, PlayedNativelyOnSway) {
     const std::optional<int> st = play.process().Wait(10s);
     ASSERT_TRUE(st) << "closing the window did not end the game";
     EXPECT_EQ(*st, 0);
-    if (::testing::Test::HasFailure()) home.Keep();
 }
 
 }  // namespace
