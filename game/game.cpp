@@ -58,6 +58,14 @@ void Game::TurnGroup() {
     if (phase > Ready) return;
 
     phase = Turning;
+    if (turnLoops_ >= kMaxTurnLoops) {
+        // This call comes from the innermost loop's event pump, and that loop
+        // reads turnAngle afresh after its wait: it animates this turn from
+        // the full angle and, seeing phase Turning at its end, checks it for
+        // completion, just as a loop of our own would.
+        return;
+    }
+    ++turnLoops_;
     // The mark advances by exactly one frame per frame and is never reset to
     // the clock, so a late frame shortens the following waits instead of
     // pushing the whole schedule back.
@@ -68,12 +76,18 @@ void Game::TurnGroup() {
         do {
             // The program is closing: leave every loop on the stack at once,
             // without the completion sequence.
-            if (!platform_->ProcessEvents(TickAdd(mark, kFrameMs))) return;
+            if (!platform_->ProcessEvents(TickAdd(mark, kFrameMs))) {
+                --turnLoops_;
+                return;
+            }
         } while (TickDiff(platform_->GetTickCount(), mark) < kFrameMs);
         mark = TickAdd(mark, kFrameMs);
         // Read afresh: a handler run by the pump may have turned again (full
         // angle) or ended the animation (0).
     } while (turnAngle != 0.0f);
+    // Counted out before the completion message, whose own event loop may run
+    // a turn of a board dealt meanwhile.
+    --turnLoops_;
 
     if (inPlaceCount == kCells && phase == Turning) {
         platform_->SetDefaultPointer();

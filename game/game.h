@@ -32,6 +32,14 @@ constexpr float NextFrameAngle(float angle) {
     return next < 0.0625f && next > -0.0625f ? 0.0f : next;
 }
 
+// How many turn animations may run inside one another. A board dealt inside a
+// turn's frame wait lets the next turn start a loop of its own in that wait,
+// and replayed or injected input can repeat this until the stack overflows
+// (thousands deep at machine speed; a person gets to three or four). At this
+// depth a further turn leaves its animation to the innermost running loop,
+// which plays it as its own, so nothing on screen changes.
+inline constexpr int kMaxTurnLoops = 8;
+
 class Game {
 public:
     // drawing and platform must outlive the game; copies share them.
@@ -68,7 +76,8 @@ public:
     // One third of a turn of the selected group, counted, animated and checked
     // for completion. Needs phase > NoBoard and a valid group selected with its
     // tiles in the Ring. Re-entrant: a call from inside the animation's event
-    // pump turns at once and lets the running loop animate it.
+    // pump turns at once and lets the running loop animate it. Never more than
+    // kMaxTurnLoops animation loops are on the stack.
     void TurnGroup();
     // Deals a board: solved, or scrambled while shufflePending is set.
     void NewBoard();
@@ -79,12 +88,15 @@ public:
     int GroupCount() const { return vuvoza::GroupCount(lastRow); }
     // The i-th cell of the selected group in ring order.
     Cell SelectedCell(int i) const { return RingCell(selSlot, selRow, i); }
+    // Animation loops of TurnGroup now on the stack, 0..kMaxTurnLoops.
+    int runningTurnLoops() const { return turnLoops_; }
 
 private:
     // Pointers rather than references, so that a Game can be copied and
     // assigned as a snapshot of the state.
     Drawing* drawing_;
     Platform* platform_;
+    int turnLoops_ = 0;
 };
 
 }  // namespace vuvoza

@@ -25,6 +25,12 @@ public:
     std::vector<std::int32_t> frameTicks;
     int pumps = 0;
     int messages = 0;
+    // How many pumps are on the stack now, and the most there ever were: one
+    // for each animation loop running.
+    int pumpDepth = 0;
+    int maxPumpDepth = 0;
+    // Runs at the start of every pump, after the scripted actions.
+    std::function<void()> everyPump;
 
     std::int32_t now = 1000;
     bool closing = false;
@@ -66,12 +72,15 @@ public:
     }
     bool ProcessEvents(std::int32_t due) override {
         ++pumps;
+        maxPumpDepth = std::max(maxPumpDepth, ++pumpDepth);
         const int frame = frames();
         if (auto it = script_.find(frame); it != script_.end()) {
             auto actions = std::move(it->second);
             script_.erase(it);
             for (auto& a : actions) a();
         }
+        if (everyPump) everyPump();
+        --pumpDepth;
         if (auto it = delays_.find(frame); it != delays_.end()) {
             now = TickAdd(now, it->second);
             delays_.erase(it);

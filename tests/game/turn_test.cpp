@@ -1,8 +1,11 @@
 // TurnGroup: the permutation, counting, the frame loop and its re-entrant cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "tests/game/fake_seam.h"
@@ -206,6 +209,91 @@ TEST_F(TurnTest, ClosingUnwindsEveryLoopWithoutCompletion) {
     Turn(g, false);
     EXPECT_EQ(host.frames(), 4);
     EXPECT_EQ(host.messages, 0);
+}
+
+// Machine-speed input: inside every frame wait a new board is dealt and a
+// group of it turned, and each such turn would start a loop inside the wait
+// before it.
+TEST_F(TurnTest, DealAndTurnInEveryWaitNestNoDeeperThanTheBound) {
+    constexpr int kStorm = 2000;
+    int left = kStorm;
+    int deepest = 0;
+    host.everyPump = [&] {
+        if (left == 0) return;
+        --left;
+        g.NewBoard();
+        g.Select(0, 1);
+        Turn(g, false);
+        deepest = std::max(deepest, g.runningTurnLoops());
+    };
+    g.Select(0, 1);
+    Turn(g, false);
+
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(host.maxPumpDepth, kMaxTurnLoops);
+    EXPECT_EQ(deepest, kMaxTurnLoops);
+    EXPECT_EQ(g.runningTurnLoops(), 0);
+    EXPECT_EQ(host.count("DrawCounter(-1)"), kStorm + 1) << "every turn counted and drawn";
+    EXPECT_EQ(g.moveCount, 1) << "one turn on the last board";
+    EXPECT_EQ(g.inPlaceCount, 22);
+    EXPECT_EQ(testing::Recount(g), g.inPlaceCount);
+    EXPECT_TRUE(testing::IsPermutationOfHomes(g));
+    EXPECT_EQ(g.phase, Ready);
+    EXPECT_EQ(g.turnAngle, 0.0f);
+    EXPECT_EQ(host.messages, 0);
+    // The last turn, left to a running loop, still plays its 13 frames.
+    ASSERT_GE(host.frames(), 13);
+    const std::vector<float> tail(host.frameAngles.end() - 13, host.frameAngles.end());
+    EXPECT_NEAR(tail.front(), -1.5708, 5e-5);
+    EXPECT_EQ(tail.back(), 0.0f);
+}
+
+TEST_F(TurnTest, TurnAtTheBoundIsAnimatedByTheRunningLoopAndCompletes) {
+    int loops = 1;
+    int boundFrame = -1;
+    bool undone = false;
+    host.everyPump = [&] {
+        if (loops < kMaxTurnLoops) {
+            // One more loop inside this wait, as below the bound.
+            ++loops;
+            g.NewBoard();
+            g.Select(0, 1);
+            Turn(g, false);
+        } else if (boundFrame < 0) {
+            g.NewBoard();
+            EXPECT_EQ(g.runningTurnLoops(), kMaxTurnLoops);
+            g.Select(2, 3);
+            host.calls.clear();
+            Turn(g, true);
+            boundFrame = host.frames();
+            // Made, counted and drawn at once; no frame of its own yet.
+            EXPECT_EQ(g.inPlaceCount, 22);
+            EXPECT_EQ(g.moveCount, 1);
+            EXPECT_EQ(host.calls, std::vector<std::string>{"DrawCounter(-1)"});
+            EXPECT_EQ(g.phase, Turning);
+        } else if (!undone) {
+            undone = true;
+            Turn(g, false);  // back: solved, while the bound turn still swings
+        }
+    };
+    g.Select(0, 1);
+    Turn(g, false);
+
+    EXPECT_EQ(host.maxPumpDepth, kMaxTurnLoops);
+    ASSERT_GT(boundFrame, 0);
+    ASSERT_EQ(host.frames(), boundFrame + 1 + 13);
+    EXPECT_NEAR(host.frameAngles[boundFrame], 1.5708, 5e-5) << "three quarters of the full angle";
+    EXPECT_NEAR(host.frameAngles[boundFrame + 1], -1.5708, 5e-5);
+    EXPECT_EQ(host.frameAngles.back(), 0.0f);
+    EXPECT_EQ(g.inPlaceCount, 28);
+    EXPECT_EQ(g.moveCount, 2);
+    EXPECT_EQ(host.messages, 1);
+    const std::vector<std::string> tail(host.calls.end() - 3, host.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"SetDefaultPointer", "ShowCompletionMessage",
+                                              "LiftGroup(-1)"}));
+    EXPECT_EQ(g.selSlot, -1);
+    EXPECT_EQ(g.phase, Ready);
+    EXPECT_EQ(g.runningTurnLoops(), 0);
 }
 
 }  // namespace
