@@ -8,15 +8,18 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -90,6 +93,26 @@ void PointAt(frmMain& w, QPoint p) {
 QPoint InWindow(frmMain& w, QPoint clientPos) {
     return w.client()->mapTo(&w, clientPos);
 }
+
+// Records how deep the turn loops are nested whenever a key arrives.
+class TurnLoopProbe final : public QObject {
+public:
+    explicit TurnLoopProbe(const Game& game) : game_(game) {}
+    int keys = 0;
+    int deepest = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            ++keys;
+            deepest = std::max(deepest, game_.runningTurnLoops());
+        }
+        return false;
+    }
+
+private:
+    const Game& game_;
+};
 
 }  // namespace
 
@@ -529,6 +552,58 @@ private slots:
             QCOMPARE(w->game().selSlot, 1);
             QCOMPARE(w->game().selRow, 2);
         }
+    }
+
+    // --- Input at machine speed ---------------------------------------------
+
+    // Backspace, a one-pixel nudge of the pointer and Delete, thousands of
+    // times, all queued before the first is handled, as a replayed session
+    // delivers them. Every Delete would start a turn loop inside the frame
+    // wait of the one before: without a bound the stack overflows.
+    void inputStormKeepsTheStackBoundedAndTheBoardWhole() {
+        auto w = Open();
+        DealUnsolved(*w, 6);
+        QWidget* c = w->client();
+        TurnLoopProbe probe(w->game());
+        c->installEventFilter(&probe);
+        constexpr int kRounds = 4000;
+        for (int i = 0; i < kRounds; ++i) {
+            const QPointF p(90 + i % 2, 40);  // both in the cell of (0, 1)
+            QCoreApplication::postEvent(
+                c, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                c, new QMouseEvent(QEvent::MouseMove, p, c->mapToGlobal(p), Qt::NoButton,
+                                   Qt::NoButton, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                c, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
+        }
+        QCoreApplication::processEvents();  // the storm runs inside the first turn
+        QCoreApplication::processEvents();
+
+        const Game& g = w->game();
+        QCOMPARE(probe.keys, 2 * kRounds);
+        QCOMPARE(probe.deepest, kMaxTurnLoops);
+        QCOMPARE(g.runningTurnLoops(), 0);
+        QCOMPARE(g.phase, Ready);
+        QCOMPARE(g.turnAngle, 0.0f);
+        QCOMPARE(g.moveCount, 1);
+        QCOMPARE(g.selSlot, 0);
+        QCOMPARE(g.selRow, 1);
+        int home = 0;
+        QList<int> tiles;
+        for (int r = 0; r < kRows; ++r)
+            for (int col = 0; col <= r; ++col) {
+                home += g.Board[r][col] == HomeNumber(r, col);
+                tiles << g.Board[r][col];
+            }
+        QCOMPARE(home, int(g.inPlaceCount));
+        std::sort(tiles.begin(), tiles.end());
+        for (int r = 0, i = 0; r < kRows; ++r)
+            for (int col = 0; col <= r; ++col, ++i) QCOMPARE(tiles[i], int(HomeNumber(r, col)));
+        // And it plays on.
+        QTest::keyClick(c, Qt::Key_Delete);
+        QCOMPARE(g.moveCount, 2);
+        QCOMPARE(g.phase, Ready);
     }
 
     // --- Menus and the first deal -------------------------------------------
