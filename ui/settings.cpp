@@ -1,8 +1,12 @@
 #include "ui/settings.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QSettings>
-#include <QString>
-#include <QVariant>
+#include <QStandardPaths>
+#include <QtGlobal>
+#include <cerrno>
 
 #include "game/board.h"
 
@@ -12,15 +16,85 @@ namespace vuvoza {
 
 namespace {
 
-// Named explicitly rather than taken from the application object, so the
-// store's place does not depend on what main() happened to set.
-QSettings Store() {
-    return QSettings(u"Vuvoza"_s, u"Vuvoza"_s);
+const QString kLayers = u"Property/Layers"_s;
+
+enum class PathKind { Nothing, RegularFile, Other };
+
+// What the path names once symlinks are followed. A dangling symlink names
+// nothing yet: it is read as no store, and a write creates its target, the way
+// a dotfile manager's link to a file it has not made yet is meant to work.
+// Anything that cannot be looked at (a symlink loop, a path through a file, a
+// directory that may not be searched) counts as Other and is left alone.
+PathKind Inspect(const QString& path) {
+    struct stat st {};
+    // stat(), not lstat(): a symlink counts as what it points to.
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return S_ISREG(st.st_mode) ? PathKind::RegularFile : PathKind::Other;
+    return errno == ENOENT ? PathKind::Nothing : PathKind::Other;
 }
 
-const QString kKey = u"Property/Layers"_s;
+// Nothing at all, or a regular file, directly or through symlinks.
+bool LockUsable(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
+    return Inspect(path) == PathKind::RegularFile;
+}
+
+// One file, named outright, rather than QSettings(organisation, application):
+// that form opens the file and its system-wide and organisation-wide
+// fallbacks in its constructor, before anything could look at what they are,
+// and a FIFO at any of them blocks the start for good.
+QSettings OpenStore(const QString& path) {
+    return QSettings(path, QSettings::IniFormat);
+}
 
 }  // namespace
+
+QString StorePath() {
+    // The directory QSettings itself uses for the per-user scope on this
+    // platform, so settings written by earlier versions are found.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           u"/Vuvoza/Vuvoza.conf"_s;
+}
+
+QVariant ReadSetting(const QString& key) {
+    const QString path = StorePath();
+    if (Inspect(path) != PathKind::RegularFile) return QVariant();
+    const QSettings store = OpenStore(path);
+    // A garbled file reads as FormatError with no keys; an unreadable one as
+    // AccessError. Neither is worth more than the defaults.
+    if (store.status() != QSettings::NoError) return QVariant();
+    return store.value(key);
+}
+
+bool WriteSetting(const QString& key, const QString& value) {
+    const QString path = StorePath();
+    // QSettings takes a lock file beside the store before writing, and reads
+    // one that is there already to see whether it is stale: that read blocks
+    // on a FIFO, and waits for good on a directory or a dangling symlink.
+    const QString lock = path + u".lock"_s;
+    const QString* refused = Inspect(path) == PathKind::Other ? &path
+                             : !LockUsable(lock)              ? &lock
+                                                              : nullptr;
+    if (refused) {
+        // QSettings would replace the store with a regular file (through a
+        // symlink to a device node, the node itself): leave it be and play on
+        // unsaved.
+        static bool said = false;
+        if (!said) {
+            said = true;
+            qWarning("vuvoza: %s is not a regular file; settings are not saved",
+                     qUtf8Printable(*refused));
+        }
+        return false;
+    }
+    QSettings store = OpenStore(path);
+    store.setValue(key, value);
+    // QSettings writes lazily; without sync() a process ending right after
+    // this call would lose the value.
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
 
 std::optional<std::int16_t> ParseLayers(const QVariant& value) {
     // Only text: QSettings hands back lists, byte arrays and other variants
@@ -35,20 +109,11 @@ std::optional<std::int16_t> ParseLayers(const QVariant& value) {
 }
 
 std::optional<std::int16_t> ReadLayers() {
-    const QSettings store = Store();
-    // A garbled file reads as FormatError with no keys; an unreadable one as
-    // AccessError. Neither is worth more than the default board.
-    if (store.status() != QSettings::NoError) return std::nullopt;
-    return ParseLayers(store.value(kKey));
+    return ParseLayers(ReadSetting(kLayers));
 }
 
 bool WriteLayers(std::int16_t lastRow) {
-    QSettings store = Store();
-    store.setValue(kKey, QString::number(lastRow));
-    // QSettings writes lazily; without sync() a process ending right after
-    // this call would lose the value.
-    store.sync();
-    return store.status() == QSettings::NoError;
+    return WriteSetting(kLayers, QString::number(lastRow));
 }
 
 }  // namespace vuvoza

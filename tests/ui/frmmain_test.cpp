@@ -1,5 +1,11 @@
 // The game window driven as the player drives it: pointer, buttons, keys,
 // menus, the stored board size and shutdown, under the offscreen platform.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -13,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,6 +27,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -92,6 +100,41 @@ void PointAt(frmMain& w, QPoint p) {
 
 QPoint InWindow(frmMain& w, QPoint clientPos) {
     return w.client()->mapTo(&w, clientPos);
+}
+
+// Where symlink rows put what the store's path points to.
+QString SymlinkTarget() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/elsewhere");
+}
+
+// Makes a FIFO, a socket, a directory or a character device at path.
+bool MakeThing(const QString& thing, const QString& path) {
+    const QByteArray p = QFile::encodeName(path);
+    if (thing == "FIFO") return ::mkfifo(p.constData(), 0600) == 0;
+    if (thing == "directory") return QDir().mkpath(path);
+    if (thing == "device")  // the numbers of /dev/zero, on a node of our own
+        return ::mknod(p.constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (fd < 0 || std::size_t(p.size()) >= sizeof addr.sun_path) return false;
+    std::memcpy(addr.sun_path, p.constData(), std::size_t(p.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// What lstat() says is at a path: its type, and where a symlink points.
+struct FileKind {
+    mode_t type = 0;
+    QString link;
+    friend bool operator==(const FileKind&, const FileKind&) = default;
+};
+
+FileKind KindAt(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {st.st_mode & S_IFMT, QFileInfo(path).symLinkTarget()};
 }
 
 // Records how deep the turn loops are nested whenever a key arrives.
@@ -740,19 +783,125 @@ private slots:
         QCOMPARE(StoreContents(), file);
     }
 
-    void unusableStore() {
-        // A directory where the file would be: neither readable nor writable,
-        // whoever runs the test.
-        QDir().mkpath(ConfigFile());
+    void unsavedSizeIsSaidOnceOnStderr() {
+        QDir().mkpath(ConfigFile());  // a directory where the file would be
+        const QRegularExpression said(
+            QStringLiteral("is not a regular file; settings are not saved"));
+        QTest::ignoreMessage(QtWarningMsg, said);
+        QTest::failOnWarning(said);
+        auto w = Open();
+        w->Mn_lvl(0)->trigger();
+        w->Mn_lvl(1)->trigger();
+        w->Mn_lvl(2)->trigger();
+    }
+
+    // What can sit at the store's path instead of a file. Targets of symlinks
+    // live beside the store's directory, so that clearing the store does not
+    // take them along unseen.
+    void oddThingsAtTheStorePath_data() {
+        QTest::addColumn<QString>("thing");
+        QTest::addColumn<bool>("viaSymlink");
+        for (const bool link : {false, true}) {
+            const char* how = link ? "symlink to a " : "";
+            for (const char* thing : {"FIFO", "socket", "directory", "device"})
+                QTest::addRow("%s%s", how, thing) << QString::fromLatin1(thing) << link;
+        }
+        QTest::newRow("symlink loop") << QStringLiteral("loop") << true;
+    }
+
+    // Never opened: a FIFO would block the start for good, a device would be
+    // replaced by a regular file on the first write. The game plays on with
+    // the size in memory.
+    void oddThingsAtTheStorePath() {
+        QFETCH(QString, thing);
+        QFETCH(bool, viaSymlink);
+        QDir().mkpath(ConfigDir());
+        const QString target = viaSymlink ? SymlinkTarget() : ConfigFile();
+        QFile::remove(target);
+        QDir(target).removeRecursively();
+        if (thing == "loop") {
+            QVERIFY(QFile::link(ConfigFile(), ConfigFile()));
+        } else {
+            if (!MakeThing(thing, target)) QSKIP("cannot make a device node here");
+            if (viaSymlink) QVERIFY(QFile::link(target, ConfigFile()));
+        }
+        const FileKind before = KindAt(ConfigFile());
+        const FileKind targetBefore = KindAt(target);
+
         auto w = Open();
         QCOMPARE(w->game().lastRow, 6);
         w->Mn_lvl(0)->trigger();
         QCOMPARE(w->game().lastRow, 3);
         QVERIFY(w->Mn_lvl(0)->isChecked());
         QCOMPARE(w->game().phase, Ready);
-        QVERIFY(QFileInfo(ConfigFile()).isDir());
-        // Plays on with the size in memory.
         w->Mn_sfl_Click();
+        QCOMPARE(w->game().lastRow, 3);
+
+        QVERIFY(KindAt(ConfigFile()) == before);
+        QVERIFY(KindAt(target) == targetBefore);
+        QVERIFY(!QFile::exists(ConfigFile() + QStringLiteral(".lock")));
+    }
+
+    // QSettings reads a lock file it finds beside the store before writing:
+    // one that is no regular file would block the game at its first write.
+    void oddThingsAtTheLockPath_data() {
+        QTest::addColumn<QString>("thing");
+        QTest::newRow("FIFO") << QStringLiteral("FIFO");
+        QTest::newRow("directory") << QStringLiteral("directory");
+        QTest::newRow("dangling symlink") << QStringLiteral("dangling");
+    }
+
+    void oddThingsAtTheLockPath() {
+        QFETCH(QString, thing);
+        const QByteArray file("[Property]\nLayers=4\n");
+        WriteStore(file);
+        const QString lock = ConfigFile() + QStringLiteral(".lock");
+        if (thing == "dangling")
+            QVERIFY(QFile::link(ConfigDir() + QStringLiteral("/nowhere"), lock));
+        else
+            QVERIFY(MakeThing(thing, lock));
+        const FileKind before = KindAt(lock);
+        auto w = Open();
+        QCOMPARE(w->game().lastRow, 4);
+        w->Mn_lvl(0)->trigger();
+        QCOMPARE(w->game().lastRow, 3);
+        QCOMPARE(w->game().phase, Ready);
+        QCOMPARE(StoreContents(), file);
+        QVERIFY(KindAt(lock) == before);
+    }
+
+    // A symlink to a file, as dotfile managers keep settings, is read and
+    // written through: the link stays, its target gets the new value. A
+    // dangling one names a file not made yet: no value, and the first write
+    // makes it.
+    void storeBehindASymlink_data() {
+        QTest::addColumn<QByteArray>("targetFile");  // empty: no target yet
+        QTest::addColumn<int>("lastRow");
+        QTest::newRow("to a file") << QByteArray("[Property]\nLayers=4\n") << 4;
+        QTest::newRow("dangling") << QByteArray() << 6;
+    }
+
+    void storeBehindASymlink() {
+        QFETCH(QByteArray, targetFile);
+        QFETCH(int, lastRow);
+        QDir().mkpath(ConfigDir());
+        const QString target = SymlinkTarget();
+        QFile::remove(target);
+        if (!targetFile.isEmpty()) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(targetFile);
+        }
+        QVERIFY(QFile::link(target, ConfigFile()));
+        {
+            auto w = Open();
+            QCOMPARE(w->game().lastRow, lastRow);
+            w->Mn_lvl(0)->trigger();
+            QCOMPARE(w->game().lastRow, 3);
+        }
+        QCOMPARE(QFileInfo(ConfigFile()).symLinkTarget(), target);
+        QVERIFY(StoreContents().contains("Layers=3"));
+        auto w = Open();
         QCOMPARE(w->game().lastRow, 3);
     }
 
