@@ -53,6 +53,13 @@ constexpr Point GroupViewOrigin(int slot, int row, int lastRow) {
 // half to even, so the swing lands on the same pixels on every build.
 Point TilePosition(int i, float turnAngle, int selSlot);
 
+// The pointer cell of (slot, row) begins at PointerCellOrigin and is
+// kPointerCellWidth x kPointerCellHeight client pixels.
+inline constexpr int kPointerCellWidth = 12, kPointerCellHeight = 18;
+constexpr Point PointerCellOrigin(int slot, int row, int lastRow) {
+    return {12 * (slot - row) + 98, 18 * row - 9 * lastRow + 74};
+}
+
 // The pointer cell under client pixel (x, y): 12 x 18 pixels per (slot, row),
 // floored toward minus infinity and held in 16 bits, however far outside the
 // window the pointer is (a held button keeps reporting it). x and y must be

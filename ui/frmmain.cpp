@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -54,22 +56,19 @@ protected:
 
     void paintEvent(QPaintEvent* e) override { owner_->presenter_.Paint(e); }
 
-    void mouseMoveEvent(QMouseEvent* e) override {
-        Moved(e->position(), e->buttons(), e->modifiers());
-    }
+    void mouseMoveEvent(QMouseEvent* e) override { Moved(*e, e->buttons(), e->modifiers()); }
 
     // Wayland tells of a pointer that arrives over the window by a jump (or
     // that the window opens under) by the entry alone, with no motion after
     // it. X11 follows every entry with a motion, so there it is left alone.
     void enterEvent(QEnterEvent* e) override {
-        if (!owner_->pointerPlaceable_)
-            Moved(e->position(), QGuiApplication::mouseButtons(), e->modifiers());
+        if (!owner_->pointerPlaceable_) Moved(*e, QGuiApplication::mouseButtons(), e->modifiers());
     }
 
     void mousePressEvent(QMouseEvent* e) override {
+        const QPointF p = owner_->ToClient(Track(*e));
         const std::int16_t button = ButtonsOf(e->button());
         if (button == 0) return;  // side buttons and the like mean nothing here
-        const QPointF p = e->position();
         owner_->Form_MouseDown(button, ShiftOf(e->modifiers()), static_cast<float>(p.x()),
                                static_cast<float>(p.y()));
     }
@@ -78,7 +77,9 @@ protected:
     // version would pass it on to mousePressEvent as well, and that press
     // would turn the group a second time.
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        if (ButtonsOf(e->button()) != 0) owner_->Form_DblClick();
+        Track(*e);
+        const std::int16_t button = ButtonsOf(e->button());
+        if (button != 0) owner_->Form_DblClick(button);
     }
 
     void keyPressEvent(QKeyEvent* e) override {
@@ -87,10 +88,25 @@ protected:
     }
 
 private:
-    void Moved(QPointF p, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    void Moved(const QSinglePointEvent& e, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers) {
+        const QPointF p = owner_->ToClient(Track(e));
         owner_->knownPointer_ = p;
         owner_->Form_MouseMove(ButtonsOf(buttons), ShiftOf(modifiers), static_cast<float>(p.x()),
                                static_cast<float>(p.y()));
+    }
+
+    // The pointer's exact place in this widget, in logical pixels, kept with
+    // its place on the screen for the next pointer step. Qt rounds the
+    // positions it gives a widget to whole logical pixels (it maps the event
+    // through a QPoint), while the position in the window keeps the fraction
+    // that, at a desktop scale of 2 or 3, tells the device pixel: without it
+    // every pointer-cell boundary fell one device pixel early.
+    QPointF Track(const QSinglePointEvent& e) {
+        const QPointF p = e.position(), s = e.scenePosition();
+        const QPointF exact = p == QPointF(p.toPoint()) ? p + (s - QPointF(s.toPoint())) : p;
+        owner_->lastPointer_ = {e.globalPosition(), exact};
+        return exact;
     }
 
     static std::int16_t ButtonsOf(Qt::MouseButtons b) {
@@ -137,11 +153,12 @@ frmMain::frmMain(Surface sheet, QWidget* parent)
     setCentralWidget(client_);
     client_->setFocus();
     BuildMenus();
-    // The menu bar's width must not widen the window past the client area:
-    // without a fixed size the window came out 200 px wide.
-    const int barHeight = menuBar()->heightForWidth(kClientWidth);
-    setFixedSize(kClientWidth,
-                 (barHeight > 0 ? barHeight : menuBar()->sizeHint().height()) + kClientHeight);
+    // The stored zoom, as far as the screen has room for it (which 1x tells).
+    // A smaller one chosen here is not stored: on a larger screen the stored
+    // one comes back.
+    ApplyZoom(zoom::kMin);
+    if (const int stored = ReadZoom().value_or(zoom::kMin); stored > zoom::kMin)
+        ApplyZoom(std::min(stored, LargestZoom()));
 
     pointerPlaceable_ = !QGuiApplication::platformName().startsWith(u"wayland"_s);
 
@@ -187,6 +204,15 @@ void frmMain::BuildMenus() {
     // A bare command on the bar, with no drop-down.
     mnVer_ = bar->addAction(u"(&?)"_s);
     connect(mnVer_, &QAction::triggered, this, &frmMain::Mn_ver_Click);
+}
+
+void frmMain::RoundDesktopScale() {
+    // At a desktop scale of 1.25 or 1.5 a picture pixel would otherwise cover
+    // one device pixel here and two there. The menus and dialogs follow the
+    // same whole-number scale, so the window stays of one piece; a scale
+    // given by hand through QT_SCALE_FACTOR is still taken as it is.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 
 void frmMain::CheckLayersItem() {
@@ -269,11 +295,81 @@ void frmMain::Form_Paint() {
     pictures_.Form_Paint(game_);
 }
 
-// --- Showing ---------------------------------------------------------------
+// --- Showing and zoom -----------------------------------------------------
 
 void frmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     client_->setFocus();
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The first move that shows a frame is the window manager framing the
+    // window: only now can the frame be counted, and the stored zoom may
+    // turn out not to fit after all. (The centring has just centred the
+    // window as it was, so the smaller one is centred once more.)
+    if (!framed_ && frameGeometry().size() != geometry().size()) {
+        framed_ = true;
+        if (zoom_ > LargestZoom()) {
+            ApplyZoom(LargestZoom());
+            centring_->Centre();
+        }
+    }
+}
+
+void frmMain::ApplyZoom(int z) {
+    zoom_ = z;
+    client_->setFixedSize(kClientWidth * z, kClientHeight * z);
+    presenter_.SetZoom(z);
+    // The menu bar's width must not widen the window past the client area:
+    // without a fixed size the window came out 200 px wide.
+    const int barHeight = menuBar()->heightForWidth(kClientWidth * z);
+    setFixedSize(kClientWidth * z,
+                 (barHeight > 0 ? barHeight : menuBar()->sizeHint().height()) + kClientHeight * z);
+}
+
+int frmMain::LargestZoom() const {
+    const QScreen* s = screen();
+    if (!s) return zoom::kMax;
+    const QRect available = s->availableGeometry();
+    // Nothing until the window manager has framed the window; the menu bar
+    // as it is now (at a larger zoom it is wider and no taller).
+    const QSize frame = frameGeometry().size() - geometry().size();
+    return zoom::Largest(available.width(), available.height(), frame.width(),
+                         frame.height() + height() - client_->height());
+}
+
+void frmMain::Zoom(zoom::Step step) {
+    const int z = zoom::After(step, zoom_, LargestZoom());
+    if (z == zoom_) return;
+    ApplyZoom(z);
+    // A store that cannot be written costs the setting, not the zoom.
+    WriteZoom(z);
+    KeepOnScreen();
+    // The pointer stayed where it was while the board moved under it: the
+    // selection follows it as if it had moved. (Where the pointer cannot be
+    // placed the selection stays with the place the keys stepped it to, in
+    // client pixels, which the zoom leaves as they are.)
+    if (isVisible() && pointerPlaceable_) {
+        const QPointF at = ToClient(QPointF(client_->mapFromGlobal(QCursor::pos())));
+        Form_MouseMove(0, 0, static_cast<float>(at.x()), static_cast<float>(at.y()));
+    }
+}
+
+QPointF frmMain::ToClient(QPointF logical) const {
+    return {zoom::ToClient(logical.x(), zoom_), zoom::ToClient(logical.y(), zoom_)};
+}
+
+void frmMain::KeepOnScreen() {
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect available = s->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.right() > available.right()) frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom()) frame.moveBottom(available.bottom());
+    if (frame.left() < available.left()) frame.moveLeft(available.left());
+    if (frame.top() < available.top()) frame.moveTop(available.top());
+    if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
 }
 
 // --- Pointer and keys ------------------------------------------------------
@@ -306,16 +402,27 @@ void frmMain::Form_MouseDown(std::int16_t Button, std::int16_t Shift, float MX, 
     game_.TurnGroup();
 }
 
-void frmMain::Form_DblClick() {
+void frmMain::Form_DblClick(std::int16_t Button) {
     if (unloaded_) return;
     if (game_.phase == NoBoard || game_.selSlot < 0) return;
+    // Its own button's direction, as a single press: the first press of the
+    // pair may have missed every group, and the direction last set could be
+    // that of an older turn the other way.
+    game_.turnClockwise = Button == 2 ? kTrue : kFalse;
     game_.TurnGroup();
 }
 
 void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
     if (unloaded_) return;
-    static_cast<void>(Shift);
     const std::int16_t code = KeyCode;
+    // A modifier on its own is on its way to a combination (Alt+? for the
+    // About dialog): as a key of its own it would deal on the title screen.
+    if (key::IsModifier(code)) return;
+    if ((Shift & kCtrlMask) != 0 && (Shift & kAltMask) == 0) {
+        if (code == key::kPlus || code == key::kPadPlus) return Zoom(zoom::Step::In);
+        if (code == key::kMinus || code == key::kPadMinus) return Zoom(zoom::Step::Out);
+        if (code == key::kMain0 || code == key::kPad0) return Zoom(zoom::Step::Reset);
+    }
     if (code >= key::kMain4 && code <= key::kMain4 + 3) {
         Mn_lvl_Click(static_cast<std::int16_t>(code - key::kMain4));
         return;
@@ -346,8 +453,30 @@ void frmMain::StepPointer(std::int16_t keyCode) {
     const PointerStep step = StepFor(keyCode);
     if (pointerPlaceable_) {
         // The placed pointer comes back as an ordinary movement, and the
-        // selection follows from Form_MouseMove like any other.
-        QCursor::setPos(QCursor::pos() + QPoint(step.dx, step.dy));
+        // selection follows from Form_MouseMove like any other. A key that
+        // steps nothing places it where it is.
+        const QPoint cursor = QCursor::pos();
+        const QPoint by = QPoint(step.dx, step.dy) * zoom_;
+        if (by.isNull() || devicePixelRatio() == 1) {
+            QCursor::setPos(cursor + by);
+            return;
+        }
+        // On a scaled desktop the pointer may stand between two logical
+        // pixels, it can only be placed on whole ones, and the window's
+        // corner may itself lie between two. The step starts from the exact
+        // place the last pointer event gave (QCursor's is rounded), as long
+        // as the pointer has not moved since, and ends one and a half logical
+        // pixels inside its cell, which neither rounding can carry it out of.
+        const bool exact = lastPointer_ && lastPointer_->global.toPoint() == cursor;
+        const QPointF local = exact ? lastPointer_->local : QPointF(client_->mapFromGlobal(cursor));
+        const QPointF to = ToClient(local) + QPointF(step.dx, step.dy);
+        const double margin = 1.5 / zoom_;
+        const GroupAddress cell = PointerCell(to.x(), to.y(), game_.lastRow);
+        const Point corner = PointerCellOrigin(cell.slot, cell.row, game_.lastRow);
+        const QPointF inside(
+            std::clamp(to.x(), corner.x + margin, corner.x + kPointerCellWidth - margin),
+            std::clamp(to.y(), corner.y + margin, corner.y + kPointerCellHeight - margin));
+        QCursor::setPos(client_->mapToGlobal(inside * zoom_).toPoint());
         return;
     }
     // Wayland lets no client place the pointer: hand the stepped position to

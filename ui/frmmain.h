@@ -19,6 +19,7 @@
 #include "render/surface.h"
 #include "ui/presenter.h"
 #include "ui/qt_platform.h"
+#include "ui/zoom.h"
 
 class QAction;
 class QActionGroup;
@@ -46,14 +47,18 @@ public:
     // never set. Afterwards every input and menu handler does nothing and
     // nothing is written.
     void Form_Unload(Flag& Cancel);
-    // MX, MY: the pointer in client pixels. Button (held buttons, 1 left, 2
-    // right, 4 middle) and Shift (1 Shift, 2 Ctrl, 4 Alt) are not used.
+    // MX, MY: the pointer in client pixels (the game's pixels, whatever the
+    // zoom). Button (held buttons, 1 left, 2 right, 4 middle) and Shift (1
+    // Shift, 2 Ctrl, 4 Alt) are not used.
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float MX, float MY);
     // Button: 1 left, 2 right, 4 middle.
     void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float MX, float MY);
-    // The second press of a double click: one further turn.
-    void Form_DblClick();
-    // KeyCode: one of the codes of ui/keys.h; Shift is not used.
+    // The second press of a double click: one further turn, in the direction
+    // of its Button (2 right: clockwise; any other: counter-clockwise).
+    void Form_DblClick(std::int16_t Button);
+    // KeyCode: one of the codes of ui/keys.h. Shift (1 Shift, 2 Ctrl, 4 Alt)
+    // only tells the zoom keys, which need Ctrl without Alt; a modifier key
+    // on its own does nothing.
     void Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift);
     void Mn_mnu_Click();
     void Mn_lay_Click();
@@ -77,6 +82,16 @@ public:
     QAction* Mn_lvl(int Index) const { return mnLvl_.at(static_cast<std::size_t>(Index)); }
     QAction* Mn_ver() const { return mnVer_; }
 
+    // One step of the zoom keys: the client area becomes (192 z) x (152 z)
+    // logical pixels, z from 1 to 4 and never larger than the screen's
+    // available area holds; a new zoom is stored at once.
+    void Zoom(zoom::Step step);
+    int zoom() const { return zoom_; }
+    // To be called before the application object is made: the desktop's
+    // scale is rounded to a whole number, so every picture pixel stays a
+    // block of whole device pixels.
+    static void RoundDesktopScale();
+
     // Where the system pointer cannot be placed (Wayland), a pointer step goes
     // to Form_MouseMove directly. Decided from the platform's name; settable
     // so that both ways can be tested anywhere.
@@ -89,6 +104,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     friend class ClientArea;
@@ -96,6 +112,11 @@ private:
     void BuildMenus();
     void CheckLayersItem();
     void StepPointer(std::int16_t keyCode);
+    void ApplyZoom(int z);
+    int LargestZoom() const;
+    void KeepOnScreen();
+    // A logical position in the client area, in client pixels.
+    QPointF ToClient(QPointF logical) const;
 
     // In this order: the game is handed the drawing and the platform it
     // needs at construction, and the platform the widget it shapes.
@@ -114,9 +135,18 @@ private:
     std::array<QAction*, 4> mnLvl_{};
     QAction* mnVer_ = nullptr;
 
+    int zoom_ = zoom::kMin;
+    bool framed_ = false;
     bool pointerPlaceable_ = true;
-    // Where the pointer last was over the client area, or where the last step
-    // put it where the system pointer stays put; nothing until either happened.
+    // The pointer as the last pointer event had it: on the screen as Qt
+    // rounds it, and exactly in the client area, both in logical pixels.
+    struct PointerAt {
+        QPointF global, local;
+    };
+    std::optional<PointerAt> lastPointer_;
+    // Where the pointer last was over the client area, in client pixels, or
+    // where the last step put it where the system pointer stays put; nothing
+    // until either happened.
     std::optional<QPointF> knownPointer_;
     bool unloaded_ = false;
 };

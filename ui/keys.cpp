@@ -10,6 +10,7 @@ namespace vuvoza {
 std::int16_t KeyCodeOf(int qtKey, bool keypad, std::uint32_t nativeScanCode, bool evdevScanCodes) {
     if (qtKey >= Qt::Key_4 && qtKey <= Qt::Key_7)
         return static_cast<std::int16_t>((keypad ? key::kPad4 : key::kMain4) + (qtKey - Qt::Key_4));
+    if (qtKey == Qt::Key_0) return keypad ? key::kPad0 : key::kMain0;
     // With Num Lock off the keypad's 4 to 7 arrive as arrows and Home; they
     // are taken for what they are named, like the keypad's Del and PgDn.
     switch (qtKey) {
@@ -20,11 +21,30 @@ std::int16_t KeyCodeOf(int qtKey, bool keypad, std::uint32_t nativeScanCode, boo
         case Qt::Key_Up: return key::kUp;
         case Qt::Key_Right: return key::kRight;
         case Qt::Key_Down: return key::kDown;
+        // Ctrl with Shift+= types '+' on a US layout: the same key.
+        case Qt::Key_Plus: return keypad ? key::kPadPlus : key::kPlus;
+        case Qt::Key_Equal: return key::kPlus;
+        case Qt::Key_Minus: return keypad ? key::kPadMinus : key::kMinus;
+        case Qt::Key_Shift: return key::kShift;
+        case Qt::Key_Control: return key::kControl;
+        case Qt::Key_Alt: return key::kAlt;
+        case Qt::Key_AltGr:
+        case Qt::Key_Mode_switch: return key::kAltGr;
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Hyper_L: return key::kLeftSuper;
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_R: return key::kRightSuper;
+        case Qt::Key_CapsLock: return key::kCapsLock;
+        case Qt::Key_NumLock: return key::kNumLock;
         default: break;
     }
-    if (evdevScanCodes && !keypad && nativeScanCode >= kEvdevKeycode4 &&
-        nativeScanCode < kEvdevKeycode4 + 4)
-        return static_cast<std::int16_t>(key::kMain4 + (nativeScanCode - kEvdevKeycode4));
+    if (evdevScanCodes && !keypad) {
+        if (nativeScanCode >= kEvdevKeycode4 && nativeScanCode < kEvdevKeycode4 + 4)
+            return static_cast<std::int16_t>(key::kMain4 + (nativeScanCode - kEvdevKeycode4));
+        // Shift+0 is ')' on a US layout, and the French 0 key types 'à'.
+        if (nativeScanCode == kEvdevKeycode0) return key::kMain0;
+    }
     return key::kOtherKey;
 }
 

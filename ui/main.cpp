@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
     // Qt aborts with several lines of advice when no platform can be opened;
     // the guard turns that into one line and status 1.
     vuvoza::PlatformGuard guard;
+    vuvoza::frmMain::RoundDesktopScale();
     QApplication app(argc, argv);
     guard.Opened();
     QApplication::setOrganizationName(u"Vuvoza"_s);

@@ -28,7 +28,7 @@ void Presenter::OnWindowChange(const Rect& r) {
         auto* to = reinterpret_cast<QRgb*>(frame_.scanLine(y)) + r.x;
         for (int x = 0; x < r.w; ++x) to[x] = 0xFF000000u | from[x];
     }
-    const QRect changed(r.x, r.y, r.w, r.h);
+    const QRect changed(r.x * zoom_, r.y * zoom_, r.w * zoom_, r.h * zoom_);
     if (painting_) {
         changedWhilePainting_ += changed;
         return;
@@ -47,9 +47,16 @@ void Presenter::Paint(QPaintEvent* event) {
     ownDirty_ -= asked;
 
     QPainter painter(client_);
-    // No SmoothPixmapTransform: on a scaled desktop the picture is enlarged
-    // nearest-neighbour and stays crisp.
-    for (const QRect& r : asked) painter.drawImage(r, frame_, r);
+    // No SmoothPixmapTransform: the picture is enlarged nearest-neighbour, by
+    // the zoom here and by the desktop's whole-number scale in the painter's
+    // device, and stays crisp. A rectangle the platform asked for may cut
+    // through a zoomed pixel; the whole pixel is drawn and clipped to it.
+    for (const QRect& r : asked) {
+        const int left = r.left() / zoom_, top = r.top() / zoom_;
+        const QRect from(left, top, (r.right() + zoom_) / zoom_ - left,
+                         (r.bottom() + zoom_) / zoom_ - top);
+        painter.drawImage(QRect(from.topLeft() * zoom_, from.size() * zoom_), frame_, from);
+    }
     painter.end();
 
     const QRegion rest = changedWhilePainting_ - asked;

@@ -2,9 +2,9 @@
 //
 // The drawing layer reports every rectangle it changes on the window surface;
 // the presenter converts just that rectangle into the screen's image and asks
-// the client widget to repaint it. A repaint the platform asks for on its own
-// (the window was exposed) is answered by redrawing the surface first, as the
-// game keeps no picture of the window apart from the surface itself.
+// the client widget to repaint it, enlarged by the window's zoom. A repaint the platform asks for
+// on its own (the window was exposed) is answered by redrawing the surface first, as the game keeps
+// no picture of the window apart from the surface itself.
 #pragma once
 
 #include <QImage>
@@ -30,6 +30,9 @@ public:
 
     // The client widget's paint event.
     void Paint(QPaintEvent* event);
+    // Each pixel of the surface becomes a zoom x zoom block of the widget's
+    // logical pixels (1 to 4; 1 at first). The caller resizes the widget.
+    void SetZoom(int zoom) { zoom_ = zoom; }
 
 private:
     void OnWindowChange(const Rect& r);
@@ -37,6 +40,7 @@ private:
     Surface& window_;
     QWidget* client_;
     std::function<void()> redraw_;
+    int zoom_ = 1;
 
     // The client area as last converted for the screen, and the parts of it
     // that the game asked to repaint (anything else a paint event covers was

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -44,6 +47,19 @@ void QtPlatform::ShowCompletionMessage() {
     if (closing_) return;
     QMessageBox box(QMessageBox::Information, u"Vuvoza [完成]"_s, u"完成しました"_s,
                     QMessageBox::Ok, client_ ? client_->window() : nullptr);
+    // Qt sizes a message box by its text, and "完成しました" is shorter than the
+    // title: a window manager then cut the title down to "V... 成]". Room for
+    // the title in a bold face, as title bars use, and for the title bar's
+    // icon and buttons beside it. (setMinimumWidth would not do: the box
+    // fixes its own size when shown, from its layout.)
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int width = metrics.horizontalAdvance(box.windowTitle()) + 6 * metrics.height();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "game/board.h"
+#include "ui/zoom.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +18,7 @@ namespace vuvoza {
 namespace {
 
 const QString kLayers = u"Property/Layers"_s;
+const QString kZoom = u"Property/Zoom"_s;
 
 enum class PathKind { Nothing, RegularFile, Other };
 
@@ -96,7 +98,10 @@ bool WriteSetting(const QString& key, const QString& value) {
     return store.status() == QSettings::NoError;
 }
 
-std::optional<std::int16_t> ParseLayers(const QVariant& value) {
+namespace {
+
+// The one digit from `lo` to `hi` that the game writes, or nothing.
+std::optional<int> ParseDigit(const QVariant& value, int lo, int hi) {
     // Only text: QSettings hands back lists, byte arrays and other variants
     // for values written in their INI syntax, and converting those with
     // toString() or toInt() would accept what the game never writes.
@@ -104,8 +109,20 @@ std::optional<std::int16_t> ParseLayers(const QVariant& value) {
     const QString text = value.toString();
     if (text.size() != 1) return std::nullopt;
     const char16_t c = text.front().unicode();
-    if (c < u'0' + kMinLastRow || c > u'0' + kMaxLastRow) return std::nullopt;
-    return static_cast<std::int16_t>(c - u'0');
+    if (c < u'0' + lo || c > u'0' + hi) return std::nullopt;
+    return c - u'0';
+}
+
+}  // namespace
+
+std::optional<std::int16_t> ParseLayers(const QVariant& value) {
+    const std::optional<int> v = ParseDigit(value, kMinLastRow, kMaxLastRow);
+    if (!v) return std::nullopt;
+    return static_cast<std::int16_t>(*v);
+}
+
+std::optional<int> ParseZoom(const QVariant& value) {
+    return ParseDigit(value, zoom::kMin, zoom::kMax);
 }
 
 std::optional<std::int16_t> ReadLayers() {
@@ -114,6 +131,14 @@ std::optional<std::int16_t> ReadLayers() {
 
 bool WriteLayers(std::int16_t lastRow) {
     return WriteSetting(kLayers, QString::number(lastRow));
+}
+
+std::optional<int> ReadZoom() {
+    return ParseZoom(ReadSetting(kZoom));
+}
+
+bool WriteZoom(int zoom) {
+    return WriteSetting(kZoom, QString::number(zoom));
 }
 
 }  // namespace vuvoza

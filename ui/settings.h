@@ -1,6 +1,7 @@
 // What the game remembers between runs, in the per-user store of organisation
 // and application "Vuvoza": the board size under "Property/Layers" as the
-// decimal text of lastRow ("3" to "6"), and any further key the same way.
+// decimal text of lastRow ("3" to "6"), the window's zoom under
+// "Property/Zoom" ("1" to "4"), and any further key the same way.
 //
 // The store is only ever a convenience: a missing, garbled, unreadable or
 // unwritable one never stops the game, which then plays with what it holds in
@@ -40,11 +41,18 @@ bool WriteSetting(const QString& key, const QString& value);
 // range, blanks around a digit, leading zeros or signs, empty, huge, lists,
 // byte arrays) counts as no value at all.
 std::optional<std::int16_t> ParseLayers(const QVariant& value);
+// The same for the zoom: exactly one of "1", "2", "3", "4".
+std::optional<int> ParseZoom(const QVariant& value);
 
 // Reads the board size once. Nothing for an absent, bad or unreadable entry.
 std::optional<std::int16_t> ReadLayers();
 
 // Writes lastRow as the board size; see WriteSetting.
 bool WriteLayers(std::int16_t lastRow);
+
+// Reads the zoom once, and writes it; as for the board size, a bad entry is
+// no entry and is left as it is until the game writes the key.
+std::optional<int> ReadZoom();
+bool WriteZoom(int zoom);
 
 }  // namespace vuvoza

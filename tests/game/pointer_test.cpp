@@ -65,6 +65,25 @@ TEST(PointerMapping, ArrowStepsLeadToTheNeighbouringGroups) {
     EXPECT_EQ(PointedGroup(x + 12, y, 6), (GroupAddress{3, 3}));
 }
 
+// Each pointer cell begins where PointerCellOrigin says and is as large as
+// it says, on every board size: its corners map to it, the pixels just
+// outside to its neighbours.
+TEST(PointerMapping, CellOriginAndSizeAgreeWithTheMapping) {
+    for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow)
+        for (int row = -1; row <= lastRow + 1; ++row)
+            for (int slot = -1; slot <= 2 * row; ++slot) {
+                const Point o = PointerCellOrigin(slot, row, lastRow);
+                const double w = kPointerCellWidth, h = kPointerCellHeight, e = 1e-6;
+                const GroupAddress cell{static_cast<std::int16_t>(slot),
+                                        static_cast<std::int16_t>(row)};
+                EXPECT_EQ(PointerCell(o.x, o.y, lastRow), cell);
+                EXPECT_EQ(PointerCell(o.x + w - e, o.y + h - e, lastRow), cell);
+                EXPECT_EQ(PointerCell(o.x - e, o.y, lastRow).slot, slot - 1);
+                EXPECT_EQ(PointerCell(o.x, o.y - e, lastRow).row, row - 1);
+                EXPECT_EQ(PointerCell(o.x + w, o.y + h, lastRow).row, row + 1);
+            }
+}
+
 // The pointer cell of every valid group is centred on its view: horizontally
 // on the rectangle's middle, one pixel above it vertically.
 TEST(PointerMapping, EveryGroupsCellCentresOnItsView) {

@@ -30,6 +30,7 @@
 #include <cstring>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "about/frmAbout.h"
@@ -333,6 +334,37 @@ private slots:
         QCOMPARE(w->game().moveCount, 3);
     }
 
+    // The first press of the pair misses every group, the second lands on
+    // (0, 1): the turn goes the way of its own button, not that of the last
+    // turn (a left one here).
+    void doubleClickTurnsByItsOwnButton() {
+        auto w = Open();
+        DealUnsolved(*w, 6);
+        QWindow* win = w->windowHandle();
+        const QPoint miss = InWindow(*w, {84, 45}), hit = InWindow(*w, {88, 45});
+        QTest::mouseMove(win, hit);
+        QTest::mouseClick(win, Qt::LeftButton, {}, hit);
+        QCOMPARE(w->game().turnClockwise, kFalse);
+        // Timed by hand: QTest spaces its own presses so that they never pair.
+        const QPoint global = win->mapToGlobal(QPoint());
+        ulong t = 1'000'000;
+        auto send = [&](QPoint at, QEvent::Type type, Qt::MouseButtons held) {
+            qt_handleMouseEvent(win, at, at + global, held, Qt::RightButton, type, {},
+                                int(t += 20));
+            QCoreApplication::processEvents();
+        };
+        QTest::mouseMove(win, miss);
+        send(miss, QEvent::MouseButtonPress, Qt::RightButton);
+        send(miss, QEvent::MouseButtonRelease, Qt::NoButton);
+        QCOMPARE(w->game().moveCount, 1);
+        QTest::mouseMove(win, hit);
+        QCOMPARE(w->game().selSlot, 0);
+        send(hit, QEvent::MouseButtonPress, Qt::RightButton);  // reported as a double click
+        send(hit, QEvent::MouseButtonRelease, Qt::NoButton);
+        QCOMPARE(w->game().moveCount, 2);
+        QCOMPARE(w->game().turnClockwise, kTrue);
+    }
+
     void buttonsWithoutATurn_data() {
         QTest::addColumn<bool>("title");
         QTest::addColumn<bool>("dbl");
@@ -392,6 +424,12 @@ private slots:
         QTest::newRow("Right") << int(Qt::Key_Right) << false << 114u << true << 39;
         QTest::newRow("Space") << int(Qt::Key_Space) << false << 65u << true << 0;
         QTest::newRow("Page Up") << int(Qt::Key_PageUp) << false << 112u << true << 0;
+        QTest::newRow("Shift+= on a US layout is +")
+            << int(Qt::Key_Plus) << false << 21u << true << 187;
+        QTest::newRow("keypad +") << int(Qt::Key_Plus) << true << 86u << true << 107;
+        QTest::newRow("Shift+0 on a US layout")
+            << int(Qt::Key_ParenRight) << false << 19u << true << 48;
+        QTest::newRow("keypad 0") << int(Qt::Key_0) << true << 90u << true << 96;
     }
 
     void keyCodes() {
@@ -437,6 +475,34 @@ private slots:
                                       << 0 << false << false << QPoint(12, 0);
         QTest::newRow("title: Tab") << "title" << int(Qt::Key_Tab) << none << 6 << int(Ready) << 0
                                     << false << false << still;
+        // Modifiers on their own are no keys of the game: the title stays.
+        for (const auto& [name, k] : {std::pair{"Shift", Qt::Key_Shift},
+                                      {"Ctrl", Qt::Key_Control},
+                                      {"Alt", Qt::Key_Alt},
+                                      {"AltGr", Qt::Key_AltGr},
+                                      {"Meta", Qt::Key_Meta},
+                                      {"Super", Qt::Key_Super_L},
+                                      {"Caps Lock", Qt::Key_CapsLock},
+                                      {"Num Lock", Qt::Key_NumLock}})
+            QTest::newRow(qPrintable(QStringLiteral("title: %1 alone").arg(name)))
+                << "title" << int(k) << none << 6 << int(NoBoard) << 0 << false << false << still;
+        // The zoom keys neither deal nor step the pointer; without Ctrl, or
+        // with Alt too, they are keys like any other.
+        const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+        for (const auto& [name, k, mods] :
+             {std::tuple{"Ctrl+=", Qt::Key_Equal, ctrl},
+              {"Ctrl++", Qt::Key_Plus, ctrl | Qt::ShiftModifier},
+              {"Ctrl+keypad +", Qt::Key_Plus, ctrl | Qt::KeypadModifier},
+              {"Ctrl+-", Qt::Key_Minus, ctrl},
+              {"Ctrl+keypad -", Qt::Key_Minus, ctrl | Qt::KeypadModifier},
+              {"Ctrl+0", Qt::Key_0, ctrl}})
+            QTest::newRow(qPrintable(QStringLiteral("title: %1").arg(name)))
+                << "title" << int(k) << mods << 6 << int(NoBoard) << 0 << false << false << still;
+        QTest::newRow("title: = alone") << "title" << int(Qt::Key_Equal) << none << 6 << int(Ready)
+                                        << 0 << false << false << still;
+        QTest::newRow("title: Ctrl+Alt+=")
+            << "title" << int(Qt::Key_Equal) << (ctrl | Qt::AltModifier) << 6 << int(Ready) << 0
+            << false << false << still;
         QTest::newRow("selected: Delete") << "selected" << int(Qt::Key_Delete) << none << 6
                                           << int(Ready) << 1 << false << true << still;
         QTest::newRow("selected: Shift+Delete")
@@ -456,6 +522,9 @@ private slots:
                                           << int(Ready) << 0 << false << true << still;
         QTest::newRow("dealt: Left") << "dealt" << int(Qt::Key_Left) << none << 6 << int(Ready) << 0
                                      << false << true << QPoint(-12, 0);
+        QTest::newRow("dealt: Ctrl+Left")
+            << "dealt" << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ControlModifier) << 6
+            << int(Ready) << 0 << false << true << QPoint(-12, 0);
         QTest::newRow("dealt: Up") << "dealt" << int(Qt::Key_Up) << none << 6 << int(Ready) << 0
                                    << false << true << QPoint(0, -18);
         QTest::newRow("dealt: Down") << "dealt" << int(Qt::Key_Down) << none << 6 << int(Ready) << 0
@@ -487,7 +556,11 @@ private slots:
         w->game().turnClockwise = clockwise ? kFalse : kTrue;  // so that a turn must set it
         const QPoint pointer = QCursor::pos();
 
-        QTest::keyClick(w->client(), Qt::Key(qtKey), mods);
+        // QTest has no text for some modifier keys and would abort on them.
+        if (key::IsModifier(KeyCodeOf(qtKey, false, 0, false)))
+            QTest::sendKeyEvent(QTest::Click, w->client(), Qt::Key(qtKey), QString(), mods);
+        else
+            QTest::keyClick(w->client(), Qt::Key(qtKey), mods);
 
         const Game& g = w->game();
         QCOMPARE(g.lastRow, lastRow);
@@ -649,6 +722,80 @@ private slots:
         QCOMPARE(g.phase, Ready);
     }
 
+    // --- Zoom ---------------------------------------------------------------
+
+    void zoomKeys_data() {
+        QTest::addColumn<QString>("keys");  // i in, o out, r back to 1x (all with Ctrl)
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("stored");  // whether the store holds the zoom afterwards
+        QTest::newRow("in") << "i" << 2 << true;
+        QTest::newRow("in twice") << "ii" << 3 << true;
+        QTest::newRow("in, out") << "io" << 1 << true;
+        QTest::newRow("out at 1x") << "o" << 1 << false;
+        QTest::newRow("back to 1x") << "iir" << 1 << true;
+        QTest::newRow("back at 1x") << "r" << 1 << false;
+        // Offscreen's 800 x 800 screen holds the largest (the scale tests
+        // have a screen that does not).
+        QTest::newRow("no further than 4x") << "iiiii" << 4 << true;
+    }
+
+    void zoomKeys() {
+        QFETCH(QString, keys);
+        QFETCH(int, zoom);
+        QFETCH(bool, stored);
+        auto w = Open();
+        DealUnsolved(*w, 6);
+        PointAt(*w, {90, 40});
+        for (QChar k : keys) {
+            if (k == u'i') QTest::keyClick(w->client(), Qt::Key_Equal, Qt::ControlModifier);
+            if (k == u'o') QTest::keyClick(w->client(), Qt::Key_Minus, Qt::ControlModifier);
+            if (k == u'r') QTest::keyClick(w->client(), Qt::Key_0, Qt::ControlModifier);
+        }
+        QCOMPARE(w->zoom(), zoom);
+        QCOMPARE(w->client()->size(), QSize(192, 152) * zoom);
+        QCOMPARE(w->width(), 192 * zoom);
+        QCOMPARE(w->client()->geometry().bottom(), w->height() - 1);
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
+        QCOMPARE(StoreContents().contains(QByteArray("Zoom=") + QByteArray::number(zoom)), stored);
+        // Nothing of the game changed, and the selection has followed the
+        // pointer, which now points elsewhere on the board: the same place
+        // once more changes nothing.
+        QCOMPARE(w->game().moveCount, 0);
+        const Game before = w->game();
+        const QPointF at = QPointF(w->client()->mapFromGlobal(QCursor::pos())) / zoom;
+        w->Form_MouseMove(0, 0, float(at.x()), float(at.y()));
+        QCOMPARE(w->game().selSlot, before.selSlot);
+        QCOMPARE(w->game().selRow, before.selRow);
+        if (zoom == 2) QCOMPARE(before.selSlot, -1);  // (45, 20): above the board
+    }
+
+    // Zoomed, the game still works in its own pixels: a client pixel is a
+    // zoom x zoom block on the screen, and the pointer is divided back.
+    void zoomedPictureAndPointer() {
+        auto w = Open();
+        DealUnsolved(*w, 6);
+        w->Zoom(zoom::Step::In);
+        PointAt(*w, {2 * 90, 2 * 40});
+        QCOMPARE(w->game().selSlot, 0);
+        QCOMPARE(w->game().selRow, 1);
+        const QImage shot = w->client()->grab().toImage();
+        QCOMPARE(shot.size(), QSize(384, 304));
+        const Surface& s = w->pictures().window;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != (0xFF000000u | s.at(x / 2, y / 2)))
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
+        // A right click on the group turns it; a step is one cell of the zoomed board.
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, InWindow(*w, {180, 80}));
+        QCOMPARE(w->game().moveCount, 1);
+        const QPoint before = QCursor::pos();
+        QTest::keyClick(w->client(), Qt::Key_Down);
+        QCoreApplication::processEvents();
+        QCOMPARE(QCursor::pos(), before + QPoint(0, 36));
+        QCOMPARE(w->game().selSlot, 1);
+        QCOMPARE(w->game().selRow, 2);
+    }
+
     // --- Menus and the first deal -------------------------------------------
 
     void menusDealLazily_data() {
@@ -746,35 +893,49 @@ private slots:
     void storedValues_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("lastRow");
-        QTest::newRow("3") << QByteArray("[Property]\nLayers=3\n") << 3;
-        QTest::newRow("6") << QByteArray("[Property]\nLayers=6\n") << 6;
-        QTest::newRow("empty") << QByteArray("[Property]\nLayers=\n") << 6;
-        QTest::newRow("2") << QByteArray("[Property]\nLayers=2\n") << 6;
-        QTest::newRow("7") << QByteArray("[Property]\nLayers=7\n") << 6;
-        QTest::newRow("-3") << QByteArray("[Property]\nLayers=-3\n") << 6;
-        QTest::newRow("03") << QByteArray("[Property]\nLayers=03\n") << 6;
-        QTest::newRow("+4") << QByteArray("[Property]\nLayers=+4\n") << 6;
-        QTest::newRow("4.0") << QByteArray("[Property]\nLayers=4.0\n") << 6;
-        QTest::newRow("blanks") << QByteArray("[Property]\nLayers=\" 4 \"\n") << 6;
-        QTest::newRow("text") << QByteArray("[Property]\nLayers=four\n") << 6;
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("3") << QByteArray("[Property]\nLayers=3\n") << 3 << 1;
+        QTest::newRow("6") << QByteArray("[Property]\nLayers=6\n") << 6 << 1;
+        QTest::newRow("empty") << QByteArray("[Property]\nLayers=\n") << 6 << 1;
+        QTest::newRow("2") << QByteArray("[Property]\nLayers=2\n") << 6 << 1;
+        QTest::newRow("7") << QByteArray("[Property]\nLayers=7\n") << 6 << 1;
+        QTest::newRow("-3") << QByteArray("[Property]\nLayers=-3\n") << 6 << 1;
+        QTest::newRow("03") << QByteArray("[Property]\nLayers=03\n") << 6 << 1;
+        QTest::newRow("+4") << QByteArray("[Property]\nLayers=+4\n") << 6 << 1;
+        QTest::newRow("4.0") << QByteArray("[Property]\nLayers=4.0\n") << 6 << 1;
+        QTest::newRow("blanks") << QByteArray("[Property]\nLayers=\" 4 \"\n") << 6 << 1;
+        QTest::newRow("text") << QByteArray("[Property]\nLayers=four\n") << 6 << 1;
         QTest::newRow("huge number")
-            << QByteArray("[Property]\nLayers=99999999999999999999999999\n") << 6;
+            << QByteArray("[Property]\nLayers=99999999999999999999999999\n") << 6 << 1;
         QTest::newRow("huge text")
             << QByteArray("[Property]\nLayers=") + QByteArray(1 << 20, '4') + "\n"
-            << 6;
-        QTest::newRow("a list") << QByteArray("[Property]\nLayers=4, 5\n") << 6;
-        QTest::newRow("a byte array") << QByteArray("[Property]\nLayers=@ByteArray(4)\n") << 6;
-        QTest::newRow("another section") << QByteArray("[General]\nLayers=4\n") << 6;
-        QTest::newRow("garbage") << QByteArray("\x01\xff[[[=\n\0\0", 10) << 6;
+            << 6 << 1;
+        QTest::newRow("a list") << QByteArray("[Property]\nLayers=4, 5\n") << 6 << 1;
+        QTest::newRow("a byte array") << QByteArray("[Property]\nLayers=@ByteArray(4)\n") << 6 << 1;
+        QTest::newRow("another section") << QByteArray("[General]\nLayers=4\n") << 6 << 1;
+        QTest::newRow("zoom 2") << QByteArray("[Property]\nZoom=2\n") << 6 << 2;
+        QTest::newRow("zoom 3, 4 rows") << QByteArray("[Property]\nLayers=3\nZoom=3\n") << 3 << 3;
+        QTest::newRow("zoom 4") << QByteArray("[Property]\nZoom=4\n") << 6 << 4;
+        QTest::newRow("zoom 0") << QByteArray("[Property]\nZoom=0\n") << 6 << 1;
+        QTest::newRow("zoom 5") << QByteArray("[Property]\nZoom=5\n") << 6 << 1;
+        QTest::newRow("zoom 02") << QByteArray("[Property]\nZoom=02\n") << 6 << 1;
+        QTest::newRow("zoom 2.0") << QByteArray("[Property]\nZoom=2.0\n") << 6 << 1;
+        QTest::newRow("zoom empty") << QByteArray("[Property]\nZoom=\n") << 6 << 1;
+        QTest::newRow("zoom text") << QByteArray("[Property]\nZoom=two\n") << 6 << 1;
+        QTest::newRow("zoom list") << QByteArray("[Property]\nZoom=2, 3\n") << 6 << 1;
+        QTest::newRow("garbage") << QByteArray("\x01\xff[[[=\n\0\0", 10) << 6 << 1;
     }
 
     void storedValues() {
         QFETCH(QByteArray, file);
         QFETCH(int, lastRow);
+        QFETCH(int, zoom);
         WriteStore(file);
         {
             auto w = Open();
             QCOMPARE(w->game().lastRow, lastRow);
+            QCOMPARE(w->zoom(), zoom);
+            QCOMPARE(w->client()->size(), QSize(192, 152) * zoom);
             for (int i = 0; i < 4; ++i) QCOMPARE(w->Mn_lvl(i)->isChecked(), i == lastRow - 3);
             w->Mn_mnu_Click();
             QCOMPARE(w->game().lastRow, lastRow);
@@ -945,6 +1106,7 @@ private slots:
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
+        int width = 0, titleWidth = 0;
         QTimer poll;
         connect(&poll, &QTimer::timeout, &poll, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -952,6 +1114,14 @@ private slots:
                 text = box->text();
                 icon = box->icon();
                 buttons = box->standardButtons();
+                QFont bold = box->font();
+                bold.setBold(true);
+                const QFontMetrics metrics(bold);
+                width = box->width();
+                // The title in a title bar's bold face, beside an icon and
+                // three buttons about as wide as a line is high, and padding
+                // (openbox cut the title of a box 145 px wide, this is 161).
+                titleWidth = metrics.horizontalAdvance(title) + 5 * metrics.height();
                 box->accept();
             }
         });
@@ -961,6 +1131,8 @@ private slots:
         QCOMPARE(text, QStringLiteral("完成しました"));
         QCOMPARE(icon, QMessageBox::Information);
         QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY2(width >= titleWidth,
+                 qPrintable(QStringLiteral("%1 < %2").arg(width).arg(titleWidth)));
         QCOMPARE(g.selSlot, -1);
         QCOMPARE(w->client()->cursor().shape(), Qt::ArrowCursor);
     }
@@ -1003,7 +1175,7 @@ private slots:
             case 2: key(key::kBackspace); break;
             case 3: key(key::kDown); break;
             case 4: w->Form_MouseDown(1, 0, 90.f, 40.f); break;
-            case 5: w->Form_DblClick(); break;
+            case 5: w->Form_DblClick(1); break;
             case 6: w->Form_MouseMove(0, 0, 100.f, 94.f); break;
             case 7: w->Mn_mnu_Click(); break;
             case 8: w->Mn_lay_Click(); break;

@@ -1,0 +1,190 @@
+// The game window on a scaled desktop, zoomed and not: every picture pixel is
+// a uniform block of whole device pixels, and the pointer finds the cell of
+// the device pixel it is on. One run per desktop scale (VUVOZA_TEST_SCALE),
+// since the screen's scale is fixed when the application object is made; the
+// offscreen platform is given a screen whose dots per inch say that scale.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <cmath>
+#include <memory>
+
+#include "ui/frmmain.h"
+
+using namespace vuvoza;
+
+namespace {
+
+double g_scale = 1;  // the desktop's, as set
+int g_whole = 1;     // rounded
+
+// Every pixel of the sheet different from its neighbours, so that a smeared
+// or shifted block shows.
+Surface PatternSheet() {
+    Surface s(240, 168);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) s.set(x, y, Rgb(x, y, x ^ y));
+    return s;
+}
+
+QString StoreFile() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Vuvoza/Vuvoza.conf");
+}
+
+std::unique_ptr<frmMain> Open(int zoom) {
+    auto w = std::make_unique<frmMain>(PatternSheet());
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the window was never exposed");
+    for (int z = 1; z < zoom; ++z) w->Zoom(zoom::Step::In);
+    if (w->zoom() != zoom) qFatal("the screen holds no %dx", zoom);
+    w->game().lastRow = 6;
+    do w->Mn_sfl_Click();
+    while (w->game().inPlaceCount == kCells);
+    return w;
+}
+
+// A pointer movement as the platform reports one at device pixel (dx, dy) of
+// the client area: in the window's logical pixels, exactly.
+void MoveToDevicePixel(frmMain& w, int dx, int dy) {
+    const QPointF at = QPointF(w.client()->mapTo(&w, QPoint())) + QPointF(dx, dy) / g_whole;
+    QMouseEvent e(QEvent::MouseMove, at, at, w.windowHandle()->mapToGlobal(at), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.windowHandle(), &e);
+}
+
+}  // namespace
+
+class ScaleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(StoreFile()); }
+
+    void wholeNumberScale() {
+        auto w = Open(1);
+        QCOMPARE(w->devicePixelRatio(), qreal(g_whole));
+    }
+
+    void zoom_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("1x") << 1;
+        QTest::newRow("2x") << 2;
+    }
+
+    // Each client pixel is a solid block of zoom x scale device pixels of
+    // exactly its colour, a lifted group and the counter included.
+    void blocks_data() { zoom_data(); }
+    void blocks() {
+        QFETCH(int, zoom);
+        auto w = Open(zoom);
+        w->Form_MouseMove(0, 0, 90.f, 40.f);
+        const QImage shot = w->client()->grab().toImage();
+        const int b = zoom * g_whole;
+        QCOMPARE(shot.size(), QSize(192, 152) * b);
+        const Surface& s = w->pictures().window;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != (0xFF000000u | s.at(x / b, y / b)))
+                    QFAIL(
+                        qPrintable(QStringLiteral("device pixel (%1, %2) differs").arg(x).arg(y)));
+    }
+
+    // The boundaries of the pointer cell of (2, 3) on 7 rows, x 86..97 and
+    // y 74..91 in client pixels: the last device pixel before each and the
+    // first after it.
+    void cellBoundaries_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("vertical");  // a boundary between rows
+        QTest::addColumn<int>("boundary");   // in client pixels
+        QTest::addColumn<QPoint>("before");  // (slot, row) on its near side
+        QTest::addColumn<QPoint>("after");
+        for (int zoom : {1, 2}) {
+            const QString z = QStringLiteral("%1x ").arg(zoom);
+            QTest::newRow(qPrintable(z + "left"))
+                << zoom << false << 86 << QPoint(1, 3) << QPoint(2, 3);
+            QTest::newRow(qPrintable(z + "right"))
+                << zoom << false << 98 << QPoint(2, 3) << QPoint(3, 3);
+            QTest::newRow(qPrintable(z + "top"))
+                << zoom << true << 74 << QPoint(1, 2) << QPoint(2, 3);
+            QTest::newRow(qPrintable(z + "bottom"))
+                << zoom << true << 92 << QPoint(2, 3) << QPoint(3, 4);
+        }
+    }
+
+    void cellBoundaries() {
+        QFETCH(int, zoom);
+        QFETCH(bool, vertical);
+        QFETCH(int, boundary);
+        QFETCH(QPoint, before);
+        QFETCH(QPoint, after);
+        auto w = Open(zoom);
+        const int b = zoom * g_whole;
+        const int edge = boundary * b;             // the first device pixel past it
+        const int across = 90 * b, down = 82 * b;  // inside the cell on the other axis
+        for (int d : {edge - 1, edge}) {
+            if (vertical)
+                MoveToDevicePixel(*w, across, d);
+            else
+                MoveToDevicePixel(*w, d, down);
+            const QPoint want = d < edge ? before : after;
+            const QPoint got(w->game().selSlot, w->game().selRow);
+            QVERIFY2(
+                got == want,
+                qPrintable(
+                    QStringLiteral("device pixel %1: (%2, %3)").arg(d).arg(got.x()).arg(got.y())));
+        }
+    }
+
+    // The screen (1280 x 600 logical pixels) holds 3x but not 4x.
+    void zoomStopsAtTheScreen() {
+        auto w = Open(1);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(w->client(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(w->zoom(), 3);
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
+    }
+
+    void storedZoomBeyondTheScreen() {
+        QDir().mkpath(QFileInfo(StoreFile()).path());
+        QFile f(StoreFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Property]\nZoom=4\n");
+        f.close();
+        auto w = std::make_unique<frmMain>(PatternSheet());
+        QCOMPARE(w->zoom(), 3);
+        w.reset();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[Property]\nZoom=4\n"));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    g_scale = qEnvironmentVariable("VUVOZA_TEST_SCALE", QStringLiteral("1")).toDouble();
+    g_whole = static_cast<int>(std::floor(g_scale + 0.5));
+    // 1280 x 600 logical pixels once the scale is rounded.
+    const QString config = home.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write the screen's description");
+    f.write(
+        QStringLiteral("{\"screens\": [{\"name\": \"scaled\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                       "\"height\": %2, \"logicalDpi\": %3, \"logicalBaseDpi\": 96}]}")
+            .arg(1280 * g_whole)
+            .arg(600 * g_whole)
+            .arg(qRound(96 * g_scale))
+            .toUtf8());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    frmMain::RoundDesktopScale();
+    QApplication app(argc, argv);
+    ScaleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "scale_test.moc"
