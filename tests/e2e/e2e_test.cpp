@@ -52,6 +52,13 @@ std::optional<Selection> GroupUnder(int mx, int my, int lastRow) {
     return Selection{slot, row};
 }
 
+// The turn of the group `sel` names.
+Move TurnOf(Selection sel, bool clockwise) {
+    return Move{
+        GroupAddress{static_cast<std::int16_t>(sel.slot), static_cast<std::int16_t>(sel.row)},
+        clockwise};
+}
+
 // A point inside the pointer cell of (slot, row), away from its edges.
 Point PointerCell(int slot, int row, int lastRow) {
     return {12 * (slot - row) + 98 + 5, 18 * row - 9 * lastRow + 74 + 8};
@@ -112,37 +119,68 @@ protected:
         return home_ / ".config" / "Vuvoza" / "Vuvoza.conf";
     }
 
-    // Starts the game on the fresh home, finds its client area by the title
-    // logo and gives its window the keyboard focus (there is no window
-    // manager to do that).
-    void StartGame() {
-        game_ = Process(
-            {VUVOZA_GAME_PATH},
-            {{"DISPLAY", x_->displayName()},
-             {"HOME", home_.string()},
-             {"XDG_CONFIG_HOME", (home_ / ".config").string()},
-             {"XDG_RUNTIME_DIR", (home_ / "run").string()},
-             {"QT_QPA_PLATFORM", "xcb"},
-             {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" VUVOZA_LSAN_SUPPRESSIONS}});
+    // Starts the game on the fresh home, finds its client area and gives its
+    // window the keyboard focus (there is no window manager to do that). At
+    // a desktop scale of `dpi` / 96 the client area is the bottom of the
+    // window; at 96 it is found by the title logo, so that the first picture
+    // is known to be at its place.
+    void StartGame(int dpi = 96) {
+        std::map<std::string, std::string> env{
+            {"DISPLAY", x_->displayName()},
+            {"HOME", home_.string()},
+            {"XDG_CONFIG_HOME", (home_ / ".config").string()},
+            {"XDG_RUNTIME_DIR", (home_ / "run").string()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" VUVOZA_LSAN_SUPPRESSIONS}};
+        // What the desktop's Xft.dpi says; Qt takes it from here too.
+        if (dpi != 96) env["QT_FONT_DPI"] = std::to_string(dpi);
+        game_ = Process({VUVOZA_GAME_PATH}, env);
         ASSERT_TRUE(game_.started());
-        std::vector<Point> logo;
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                logo = FindRegion(x_->GrabAll(), *sheet_, sheet::kTitleLogo);
-                return logo.size() == 1 || !game_.Running();
-            },
-            kPatience, 20ms))
-            << "no title logo on the screen";
-        ASSERT_TRUE(game_.Running()) << "the game ended at start";
-        origin_ = {logo[0].x - 40, logo[0].y - 60};
+        // The game rounds the desktop's scale to a whole number.
+        scale_ = (dpi + 48) / 96;
         std::vector<unsigned long> windows;
+        if (scale_ == 1) {
+            std::vector<Point> logo;
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    logo = FindRegion(x_->GrabAll(), *sheet_, sheet::kTitleLogo);
+                    return logo.size() == 1 || !game_.Running();
+                },
+                kPatience, 20ms))
+                << "no title logo on the screen";
+            ASSERT_TRUE(game_.Running()) << "the game ended at start";
+            origin_ = {logo[0].x - 40, logo[0].y - 60};
+        }
         ASSERT_TRUE(WaitFor([&] { return !(windows = x_->FindMappedWindows("Vuvoza")).empty(); },
                             kPatience));
+        if (scale_ > 1) {
+            const std::optional<Rect> g = x_->Geometry(windows[0]);
+            ASSERT_TRUE(g);
+            origin_ = {g->x, g->y + g->h - kClientHeight * scale_};
+        }
         ASSERT_TRUE(x_->Xdotool({"windowfocus", "--sync", std::to_string(windows[0])}));
         background_ = Client().at(0, 0);
     }
 
-    Surface Client() const { return x_->Grab(origin_.x, origin_.y, kClientWidth, kClientHeight); }
+    // The client area in the game's own pixels. Zoomed, every one of them
+    // must be a uniform zoom x zoom block on the screen: a block that is not
+    // comes back in a colour no picture has, so no comparison can pass.
+    Surface Client() const {
+        const int z = scale_;
+        const Surface screen = x_->Grab(origin_.x, origin_.y, kClientWidth * z, kClientHeight * z);
+        if (z == 1) return screen;
+        Surface out(kClientWidth, kClientHeight);
+        for (int y = 0; y < kClientHeight; ++y)
+            for (int x = 0; x < kClientWidth; ++x) {
+                const Pixel p = screen.at(x * z, y * z);
+                bool uniform = true;
+                for (int dy = 0; dy < z; ++dy)
+                    for (int dx = 0; dx < z; ++dx)
+                        uniform &= screen.at(x * z + dx, y * z + dy) == p;
+                out.set(x, y, uniform ? p : kNotAColour);
+            }
+        return out;
+    }
 
     // One or more key names separated by blanks, sent in one xdotool run.
     void Key(const std::string& keys) {
@@ -151,9 +189,11 @@ protected:
         for (std::string k; in >> k;) args.push_back(k);
         ASSERT_TRUE(x_->Xdotool(args));
     }
-    void MoveTo(Point client) {
-        ASSERT_TRUE(x_->Xdotool({"mousemove", std::to_string(origin_.x + client.x),
-                                 std::to_string(origin_.y + client.y)}));
+    // To client pixel `client`: scaled, the top left of its block.
+    void MoveTo(Point client) { MoveToDevicePixel({client.x * scale_, client.y * scale_}); }
+    void MoveToDevicePixel(Point d) {
+        ASSERT_TRUE(x_->Xdotool(
+            {"mousemove", std::to_string(origin_.x + d.x), std::to_string(origin_.y + d.y)}));
     }
     void Click(int xButton) { ASSERT_TRUE(x_->Xdotool({"click", std::to_string(xButton)})); }
 
@@ -201,6 +241,10 @@ protected:
 
     std::optional<int> WaitExit(std::chrono::milliseconds within) { return game_.Wait(within); }
 
+    // A game at a desktop scale of dpi / 96: pointer mapping and steps to
+    // the device pixel.
+    void PlayAtDesktopScale(int dpi);
+
     static void ExpectPermutationOfHome(const BoardCells& b, int lastRow) {
         std::vector<int> seen(49, 0);
         for (int r = 0; r <= lastRow; ++r)
@@ -215,7 +259,9 @@ protected:
     static std::string* sheetError_;
     std::filesystem::path home_;
     Process game_;
+    static constexpr Pixel kNotAColour = 0x1000000;
     Point origin_;
+    int scale_ = 1;  // device pixels per game pixel: the desktop's scale times the zoom
     Pixel background_ = 0;
     int failures_ = 0;
 };
@@ -342,9 +388,7 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
         pointer = {pointer.x + s.dx, pointer.y + s.dy};
         const auto sel = GroupUnder(pointer.x, pointer.y, 4);
         if (s.clockwise && sel) {
-            board = Apply(board, Move{GroupAddress{static_cast<std::int16_t>(sel->slot),
-                                                   static_cast<std::int16_t>(sel->row)},
-                                      *s.clockwise});
+            board = Apply(board, TurnOf(*sel, *s.clockwise));
             ++moves;
         }
         expectNow(std::string("after ") + s.key);
@@ -352,9 +396,7 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
     // One turn with the mouse, and the board is still the one the model holds.
     Click(3);
     if (const auto sel = GroupUnder(pointer.x, pointer.y, 4)) {
-        board = Apply(board, Move{GroupAddress{static_cast<std::int16_t>(sel->slot),
-                                               static_cast<std::int16_t>(sel->row)},
-                                  true});
+        board = Apply(board, TurnOf(*sel, true));
         ++moves;
     }
     expectNow("after a right click");
@@ -408,6 +450,127 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
     ASSERT_TRUE(st2);
     EXPECT_EQ(*st2, 0);
     EXPECT_EQ(ReadFile(SettingsFile()), stored) << "the setting changed without a size change";
+}
+
+// The zoom keys on the title screen and in a game: every picture the same as
+// at 1x, each pixel a 2 x 2 block, the pointer and its steps in the game's
+// pixels; the zoom stored at once. (The window grows from its top left corner:
+// there is no window manager to place it otherwise.)
+TEST_F(E2E, ZoomedGameWithMouseAndKeys) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ExpectClient(ExpectedTitle(), "title screen");
+    Key("ctrl+equal");
+    scale_ = 2;
+    ExpectClient(ExpectedTitle(), "title screen at 2x, nothing dealt");
+    EXPECT_NE(ReadFile(SettingsFile()).find("Zoom=2"), std::string::npos)
+        << ReadFile(SettingsFile());
+
+    MoveTo(kParked);
+    Key("BackSpace");
+    BoardCells board = ReadDealtBoard(6);
+    ExpectPermutationOfHome(board, 6);
+
+    Point pointer = PointerCell(0, 1, 6);
+    MoveTo(pointer);
+    int moves = 0;
+    auto turn = [&](bool clockwise) {
+        const auto sel = GroupUnder(pointer.x, pointer.y, 6);
+        ASSERT_TRUE(sel);
+        board = Apply(board, TurnOf(*sel, clockwise));
+        ++moves;
+    };
+    auto expectNow = [&](const std::string& what) {
+        ExpectClient(Expected(board, 6, moves, GroupUnder(pointer.x, pointer.y, 6)), what);
+    };
+    expectNow("group (0, 1) lifted at 2x");
+    Click(3);
+    turn(true);
+    expectNow("after a right click at 2x");
+    // One arrow step is one cell of the zoomed board.
+    Key("Down");
+    pointer.y += 18;
+    expectNow("after Down at 2x");
+    Key("Delete");
+    turn(false);
+    expectNow("after Delete at 2x");
+    Key("Right");
+    pointer.x += 12;
+    Key("Next");
+    turn(true);
+    expectNow("after Right, Page Down at 2x");
+
+    // Back to 1x: the pointer stays on the screen where it was, twice as far
+    // from the client area's corner in the game's pixels now (past the
+    // board's right edge), and the selection follows it.
+    Key("ctrl+0");
+    scale_ = 1;
+    pointer = {pointer.x * 2, pointer.y * 2};
+    expectNow("back at 1x, nothing selected");
+    EXPECT_NE(ReadFile(SettingsFile()).find("Zoom=1"), std::string::npos)
+        << ReadFile(SettingsFile());
+
+    Key("alt+g");
+    EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience));
+    Key("q");
+    const auto st = WaitExit(10s);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(*st, 0);
+}
+
+// At a desktop scale of 2 or 3 every pointer-cell boundary lies between two
+// device pixels, exactly where the game's pixels say: at 2 the pointer at
+// device pixel 195 of the client area is left of client x 98, at 196 right of
+// it. An arrow step from such a fraction of a pixel goes to the next cell,
+// not past it. The same at scales that round to those, and at 1.25 (shown at
+// 1, whose pictures the title logo's place confirms).
+void E2E::PlayAtDesktopScale(int dpi) {
+    ASSERT_NO_FATAL_FAILURE(StartGame(dpi));
+    ExpectClient(ExpectedTitle(), "title screen");
+    MoveTo(kParked);
+    Key("BackSpace");
+    BoardCells board = ReadDealtBoard(6);
+    auto expectSelected = [&](Selection sel, const std::string& what) {
+        ExpectClient(Expected(board, 6, 0, sel), what);
+    };
+    // Cell (2, 3) of 7 rows: client x 86..97, y 74..91.
+    const int s = scale_;
+    MoveToDevicePixel({98 * s - 1, 82 * s});
+    expectSelected({2, 3}, "last device pixel left of client x 98: (2, 3)");
+    MoveToDevicePixel({98 * s, 82 * s});
+    expectSelected({3, 3}, "first device pixel from client x 98: (3, 3)");
+    MoveToDevicePixel({95 * s, 92 * s - 1});
+    expectSelected({2, 3}, "last device row above client y 92: (2, 3)");
+    MoveToDevicePixel({95 * s, 92 * s});
+    expectSelected({3, 4}, "first device row from client y 92: (3, 4)");
+
+    // From the last device pixel before x 98: at a scale of 2 that is client
+    // x 97.5, and rounded to 98 first the step went to 110, which is (4, 3).
+    MoveToDevicePixel({98 * s - 1, 82 * s});
+    expectSelected({2, 3}, "back on (2, 3)");
+    Key("Right");
+    expectSelected({3, 3}, "after Right from just before the boundary");
+    Key("Left");
+    expectSelected({2, 3}, "after Left");
+
+    Key("alt+g");
+    EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience));
+    Key("q");
+    const auto st = WaitExit(10s);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(*st, 0);
+}
+
+TEST_F(E2E, DesktopScale125ShownAt1) {
+    PlayAtDesktopScale(120);
+}
+TEST_F(E2E, DesktopScale150ShownAt2) {
+    PlayAtDesktopScale(144);
+}
+TEST_F(E2E, DesktopScale2) {
+    PlayAtDesktopScale(192);
+}
+TEST_F(E2E, DesktopScale3) {
+    PlayAtDesktopScale(288);
 }
 
 }  // namespace

@@ -247,4 +247,11 @@ bool XSession::PopupMapped() const {
     return any;
 }
 
+std::optional<Rect> XSession::Geometry(unsigned long window) const {
+    XWindowAttributes a;
+    XSync(display_, False);
+    if (!XGetWindowAttributes(display_, window, &a)) return std::nullopt;
+    return Rect{a.x, a.y, a.width, a.height};
+}
+
 }  // namespace vuvoza::e2e

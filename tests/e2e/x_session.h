@@ -74,6 +74,9 @@ public:
     std::vector<unsigned long> FindMappedWindows(const std::string& title) const;
     // Any mapped override-redirect top-level window: menus and popups.
     bool PopupMapped() const;
+    // Where a top-level window lies on the screen (with no window manager its
+    // position is the screen's), or nothing if it is gone.
+    std::optional<Rect> Geometry(unsigned long window) const;
 
 private:
     pid_t serverPid_ = -1;
