@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # CPU cost of turning: runs the release game under Xvfb with a fresh home,
 # shuffles, selects a group and makes 20 turns one after another with
 # xdotool, then reports the game's CPU time (utime + stime from /proc) against
