@@ -241,6 +241,16 @@ protected:
 
     std::optional<int> WaitExit(std::chrono::milliseconds within) { return game_.Wait(within); }
 
+    // Game > Quit from the keyboard: the game must end with status 0.
+    void QuitFromTheMenu() {
+        Key("alt+g");
+        EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience));
+        Key("q");
+        const auto st = WaitExit(10s);
+        ASSERT_TRUE(st) << "Quit did not end the game";
+        EXPECT_EQ(*st, 0);
+    }
+
     // A game at a desktop scale of dpi / 96: pointer mapping and steps to
     // the device pixel.
     void PlayAtDesktopScale(int dpi);
@@ -335,12 +345,7 @@ TEST_F(E2E, TitleMenuDealAndAFourRowGameSolvedWithTheMouse) {
     usleep(600 * 1000);
     EXPECT_EQ(Client(), done);
 
-    Key("alt+g");
-    EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience));
-    Key("q");
-    const auto st = WaitExit(10s);
-    ASSERT_TRUE(st) << "Quit did not end the game";
-    EXPECT_EQ(*st, 0);
+    ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
 }
 
 TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
@@ -443,12 +448,7 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
     Key("Escape");
     EXPECT_TRUE(WaitFor([&] { return !x_->PopupMapped(); }, kPatience));
     ExpectClient(Expected(SolvedBoard(), 5, 0), "solved 6-row board after Alt+L");
-    Key("alt+g");
-    EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience));
-    Key("q");
-    const auto st2 = WaitExit(10s);
-    ASSERT_TRUE(st2);
-    EXPECT_EQ(*st2, 0);
+    ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
     EXPECT_EQ(ReadFile(SettingsFile()), stored) << "the setting changed without a size change";
 }
 
@@ -509,12 +509,7 @@ TEST_F(E2E, ZoomedGameWithMouseAndKeys) {
     EXPECT_NE(ReadFile(SettingsFile()).find("Zoom=1"), std::string::npos)
         << ReadFile(SettingsFile());
 
-    Key("alt+g");
-    EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience));
-    Key("q");
-    const auto st = WaitExit(10s);
-    ASSERT_TRUE(st);
-    EXPECT_EQ(*st, 0);
+    ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
 }
 
 // At a desktop scale of 2 or 3 every pointer-cell boundary lies between two
@@ -552,12 +547,7 @@ void E2E::PlayAtDesktopScale(int dpi) {
     Key("Left");
     expectSelected({2, 3}, "after Left");
 
-    Key("alt+g");
-    EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience));
-    Key("q");
-    const auto st = WaitExit(10s);
-    ASSERT_TRUE(st);
-    EXPECT_EQ(*st, 0);
+    ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
 }
 
 TEST_F(E2E, DesktopScale125ShownAt1) {
