@@ -51,6 +51,9 @@ void Game::TurnGroup() {
     TransferRing(kFalse);
     // Drawn from where the tiles stood before the turn, swinging into place.
     turnAngle = turnClockwise ? kTurnStartAngle : -kTurnStartAngle;
+    // Recorded with the turn, before anything can run a handler, so that a
+    // nested turn or a new board dealt in the wait below finds it complete.
+    history.push_back({{selSlot, selRow}, turnClockwise != kFalse});
     if (phase < Shuffling) {
         if (moveCount < kMaxMoveCount) ++moveCount;
         drawing_->DrawCounter(*this, kTrue);
@@ -101,6 +104,7 @@ void Game::TurnGroup() {
 
 void Game::NewBoard() {
     ResetBoard();
+    history.clear();
     if (shufflePending) {
         phase = Shuffling;
         const int n = GroupCount();
@@ -109,6 +113,7 @@ void Game::NewBoard() {
             const bool clockwise = platform_->RandomValue() < 0.5;
             const GroupAddress g = ShuffleEntry(k);
             inPlaceCount = static_cast<std::int16_t>(inPlaceCount + Turn(Board, g, clockwise));
+            history.push_back({g, clockwise});
             // Left as the last dealt turn set them, the one trace a deal
             // leaves: nothing reads them before the next selection and press.
             selRow = g.row;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/board.h"
 #include "game/geometry.h"
@@ -40,6 +41,13 @@ constexpr float NextFrameAngle(float angle) {
 // which plays it as its own, so nothing on screen changes.
 inline constexpr int kMaxTurnLoops = 8;
 
+// One third of a turn as it was made: which group, and which way on screen.
+struct GroupTurn {
+    GroupAddress group;
+    bool clockwise;
+    friend constexpr bool operator==(GroupTurn, GroupTurn) = default;
+};
+
 class Game {
 public:
     // drawing and platform must outlive the game; copies share them.
@@ -59,6 +67,10 @@ public:
     Flag shufflePending = kFalse;
     std::int16_t groupViewX = 0;
     std::int16_t groupViewY = 0;
+    // Every turn stored since the last deal began, the deal's own first,
+    // oldest first: applied in order to the solved board they give the Board.
+    // The hint reads it as the way back. Cleared by each deal.
+    std::vector<GroupTurn> history;
 
     // Copies the selected group between Board and Ring: store false loads the
     // Ring, store true writes it back and keeps inPlaceCount up to date. The

@@ -1,0 +1,569 @@
+#include "game/solver.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cstddef>
+
+namespace vuvoza {
+
+namespace {
+
+// A board as the solver sees it: cell index (row-major over the triangle) to
+// the cell index of the tile's home. Solved is the identity.
+using State = std::array<std::uint8_t, kCells>;
+// A sequence of turns, each as a move index: group * 2 + (clockwise ? 1 : 0),
+// the group numbered by its place in the dealing list. Two counter-clockwise
+// thirds make a clockwise one, so a move's inverse is index ^ 1.
+using Way = std::vector<std::uint8_t>;
+
+constexpr int CellIndex(int row, int col) {
+    return row * (row + 1) / 2 + col;
+}
+
+constexpr std::uint64_t Mix(std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// One random key per (cell, tile): a board's hash is the XOR of its cells'
+// keys, so a turn updates it with twelve XORs instead of rehashing 28 bytes.
+struct Keys {
+    std::uint64_t key[kCells][kCells];
+};
+constexpr Keys MakeKeys() {
+    Keys k{};
+    std::uint64_t x = 0;
+    for (int c = 0; c < kCells; ++c)
+        for (int t = 0; t < kCells; ++t) k.key[c][t] = Mix(x += 0x9E3779B97F4A7C15ull);
+    return k;
+}
+constexpr Keys kKeys = MakeKeys();
+
+constexpr State Solved() {
+    State s{};
+    for (int i = 0; i < kCells; ++i) s[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    return s;
+}
+constexpr State kSolved = Solved();
+
+std::uint64_t HashOf(const State& s) {
+    std::uint64_t h = 0;
+    for (std::size_t c = 0; c < s.size(); ++c) h ^= kKeys.key[c][s[c]];
+    return h;
+}
+
+// The turns of one board size as permutations of cell indices.
+struct Model {
+    int groups;
+    int moves;
+    std::array<std::array<std::uint8_t, 6>, kGroups> ring{};
+    // Groups that share no cell: their turns can be made in either order.
+    std::array<std::array<bool, kGroups>, kGroups> commute{};
+
+    explicit Model(int lastRow) : groups(GroupCount(lastRow)), moves(2 * groups) {
+        for (int g = 0; g < groups; ++g) {
+            const GroupAddress a = ShuffleEntry(g + 1);
+            for (int i = 0; i < 6; ++i) {
+                const Cell c = RingCell(a.slot, a.row, i);
+                ring[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>(CellIndex(c.row, c.col));
+            }
+        }
+        for (std::size_t a = 0; a < static_cast<std::size_t>(groups); ++a)
+            for (std::size_t b = 0; b < static_cast<std::size_t>(groups); ++b) {
+                bool disjoint = true;
+                for (auto x : ring[a])
+                    for (auto y : ring[b]) disjoint = disjoint && x != y;
+                commute[a][b] = disjoint;
+            }
+    }
+
+    // The same permutation as Game::CycleRing followed by the store.
+    void Apply(State& s, std::uint64_t& h, int move) const {
+        const auto& cells = ring[static_cast<std::size_t>(move >> 1)];
+        const int from = (move & 1) ? 2 : 4;
+        std::uint8_t before[6];
+        for (int i = 0; i < 6; ++i) before[i] = s[cells[static_cast<std::size_t>(i)]];
+        for (int i = 0; i < 6; ++i) {
+            const std::uint8_t c = cells[static_cast<std::size_t>(i)];
+            const std::uint8_t t = before[(i + from) % 6];
+            h ^= kKeys.key[c][s[c]] ^ kKeys.key[c][t];
+            s[c] = t;
+        }
+    }
+};
+
+// Open addressing over states kept in insertion order, so that an index also
+// names a node of a breadth-first search. std::unordered_map was three times
+// slower here and twice the memory.
+class StateSet {
+public:
+    StateSet() { slots_.assign(64, -1); }
+
+    std::int32_t Find(const State& s, std::uint64_t h) const {
+        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const std::int32_t at = slots_[i];
+            if (at < 0) return -1;
+            const auto u = static_cast<std::size_t>(at);
+            if (hashes_[u] == h && states_[u] == s) return at;
+        }
+    }
+    // s must not be in the set yet.
+    std::int32_t Insert(const State& s, std::uint64_t h) {
+        if (2 * (states_.size() + 1) > slots_.size()) Grow();
+        const auto at = static_cast<std::int32_t>(states_.size());
+        states_.push_back(s);
+        hashes_.push_back(h);
+        Place(at);
+        return at;
+    }
+    std::size_t size() const { return states_.size(); }
+    const State& state(std::size_t i) const { return states_[i]; }
+    std::uint64_t hash(std::size_t i) const { return hashes_[i]; }
+
+private:
+    void Place(std::int32_t at) {
+        std::size_t i = hashes_[static_cast<std::size_t>(at)] & (slots_.size() - 1);
+        while (slots_[i] >= 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = at;
+    }
+    void Grow() {
+        slots_.assign(slots_.size() * 2, -1);
+        for (std::size_t at = 0; at < states_.size(); ++at) Place(static_cast<std::int32_t>(at));
+    }
+
+    std::vector<State> states_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<std::int32_t> slots_;
+};
+
+// Every board within `depth` turns of home, with its distance.
+struct Table {
+    int depth = 0;
+    StateSet set;
+    std::vector<std::uint8_t> distance;
+
+    int Distance(const State& s, std::uint64_t h) const {
+        const std::int32_t at = set.Find(s, h);
+        return at < 0 ? -1 : distance[static_cast<std::size_t>(at)];
+    }
+};
+
+constexpr std::uint8_t kNoMove = 0xFF;
+
+Table BuildTable(const Model& m, int depth) {
+    Table t;
+    t.depth = depth;
+    std::vector<std::uint8_t> via{kNoMove};
+    t.set.Insert(kSolved, HashOf(kSolved));
+    t.distance.push_back(0);
+    std::size_t begin = 0, end = 1;
+    for (int d = 1; d <= depth; ++d) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const int lastGroup = via[i] == kNoMove ? -1 : via[i] >> 1;
+            for (int mv = 0; mv < m.moves; ++mv) {
+                // The same group again only gives boards of the last layers.
+                if ((mv >> 1) == lastGroup) continue;
+                State s = t.set.state(i);
+                std::uint64_t h = t.set.hash(i);
+                m.Apply(s, h, mv);
+                if (t.set.Find(s, h) >= 0) continue;
+                t.set.Insert(s, h);
+                t.distance.push_back(static_cast<std::uint8_t>(d));
+                via.push_back(static_cast<std::uint8_t>(mv));
+            }
+        }
+        begin = end;
+        end = t.set.size();
+    }
+    return t;
+}
+
+// From a board `distance` turns from home (and in the table), the way down
+// the table: at each step the first move, in move order, that comes closer.
+void Descend(const Model& m, const Table& t, State s, std::uint64_t h, int distance, Way& way) {
+    for (int d = distance; d > 0; --d) {
+        for (int mv = 0; mv < m.moves; ++mv) {
+            State n = s;
+            std::uint64_t nh = h;
+            m.Apply(n, nh, mv);
+            if (t.Distance(n, nh) == d - 1) {
+                way.push_back(static_cast<std::uint8_t>(mv));
+                s = n;
+                h = nh;
+                break;
+            }
+        }
+    }
+}
+
+// A shortest way home from `start` if one has at most maxLen turns and at
+// most t.depth + forwardDepth: breadth first from the start, each new board
+// looked up in the table of boards near home. The first layer that meets the
+// table holds the shortest way's meeting point, since the table's distances
+// are exact; within it the first board in search order with the least total
+// wins, so the answer is the same every time.
+std::optional<Way> Search(const Model& m, const Table& t, const State& start, int maxLen,
+                          int forwardDepth) {
+    if (maxLen < 0) return std::nullopt;
+    const std::uint64_t startHash = HashOf(start);
+    if (const int d = t.Distance(start, startHash); d >= 0) {
+        if (d > maxLen) return std::nullopt;
+        Way way;
+        Descend(m, t, start, startHash, d, way);
+        return way;
+    }
+    StateSet seen;
+    std::vector<std::int32_t> parent{-1};
+    std::vector<std::uint8_t> via{kNoMove};
+    seen.Insert(start, startHash);
+    std::size_t begin = 0, end = 1;
+    const int depth = std::min(forwardDepth, maxLen);
+    for (int f = 1; f <= depth; ++f) {
+        // The last layer is only looked up, never expanded: no need to keep it.
+        const bool keep = f < depth;
+        int best = INT_MAX;
+        std::size_t bestFrom = 0;
+        std::uint8_t bestMove = 0;
+        State bestState{};
+        std::uint64_t bestHash = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const int lastGroup = via[i] == kNoMove ? -1 : via[i] >> 1;
+            for (int mv = 0; mv < m.moves; ++mv) {
+                if ((mv >> 1) == lastGroup) continue;
+                State s = seen.state(i);
+                std::uint64_t h = seen.hash(i);
+                m.Apply(s, h, mv);
+                if (keep && seen.Find(s, h) >= 0) continue;
+                if (const int d = t.Distance(s, h); d >= 0 && f + d < best) {
+                    best = f + d;
+                    bestFrom = i;
+                    bestMove = static_cast<std::uint8_t>(mv);
+                    bestState = s;
+                    bestHash = h;
+                }
+                if (keep && best == INT_MAX) {
+                    seen.Insert(s, h);
+                    parent.push_back(static_cast<std::int32_t>(i));
+                    via.push_back(static_cast<std::uint8_t>(mv));
+                }
+            }
+        }
+        if (best != INT_MAX) {
+            if (best > maxLen) return std::nullopt;
+            Way way;
+            for (auto at = static_cast<std::int32_t>(bestFrom);
+                 parent[static_cast<std::size_t>(at)] >= 0;
+                 at = parent[static_cast<std::size_t>(at)])
+                way.push_back(via[static_cast<std::size_t>(at)]);
+            std::reverse(way.begin(), way.end());
+            way.push_back(bestMove);
+            Descend(m, t, bestState, bestHash, best - f, way);
+            return way;
+        }
+        begin = end;
+        end = seen.size();
+    }
+    return std::nullopt;
+}
+
+// Puts `move` in front of `way`, merged into the first turn of its own group
+// if every turn before that one commutes with it: a third and its inverse
+// cancel, two thirds one way are one third the other. Returns the position
+// that changed.
+std::size_t Prepend(const Model& m, Way& way, std::uint8_t move) {
+    const int g = move >> 1;
+    for (std::size_t i = 0; i < way.size(); ++i) {
+        const int h = way[i] >> 1;
+        if (h == g) {
+            if ((way[i] & 1) != (move & 1))
+                way.erase(way.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                way[i] ^= 1;
+            return i;
+        }
+        if (!m.commute[static_cast<std::size_t>(g)][static_cast<std::size_t>(h)]) break;
+    }
+    way.insert(way.begin(), move);
+    return 0;
+}
+
+// Replaces windows of up to `window` turns by shorter ones with the same
+// effect until none shortens, checking the windows that touch positions
+// lo..hi (the rest of the way must already be as short as windows make it).
+// Only the window of full length at each start is searched: if a part of it
+// can be shortened, so can the whole.
+void Shorten(const Model& m, const Table& t, const Solver::Budget& b, Way& way, std::size_t lo,
+             std::size_t hi) {
+    const auto k = static_cast<std::size_t>(b.window);
+    const int forward = b.window - 1 - t.depth;
+    std::size_t s = lo + 1 > k ? lo + 1 - k : 0;
+    while (s <= hi && s + 1 < way.size()) {
+        const std::size_t len = std::min(k, way.size() - s);
+        // The board the window's inverse makes of home: the way from there
+        // home is the window itself, and the search finds a shortest one.
+        State st = kSolved;
+        std::uint64_t h = HashOf(st);
+        for (std::size_t j = s + len; j-- > s;) m.Apply(st, h, way[j] ^ 1);
+        std::optional<Way> shorter = Search(m, t, st, static_cast<int>(len) - 1, forward);
+        if (!shorter) {
+            ++s;
+            continue;
+        }
+        const auto at = way.begin() + static_cast<std::ptrdiff_t>(s);
+        way.erase(at, at + static_cast<std::ptrdiff_t>(len));
+        way.insert(way.begin() + static_cast<std::ptrdiff_t>(s), shorter->begin(), shorter->end());
+        // Look again at every window that reaches into the new turns or
+        // across the seam after them.
+        const std::size_t r = shorter->size();
+        const std::size_t shift = len - r;
+        hi = std::max(hi > shift ? hi - shift : 0, s + r > 0 ? s + r - 1 : 0);
+        s = s + 1 > k ? s + 1 - k : 0;
+    }
+}
+
+// The board of `game` as a State; nothing if its cells are not the homes'
+// tiles in some order with every unplayed row at home.
+std::optional<State> StateOf(const Game& game) {
+    State s{};
+    std::uint32_t seen = 0;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c <= r; ++c) {
+            const int v = game.Board[r][c];
+            if (v < 0 || v >= 7 * kRows || v % 7 > v / 7) return std::nullopt;
+            const int home = CellIndex(v / 7, v % 7);
+            if (r > game.lastRow && home != CellIndex(r, c)) return std::nullopt;
+            seen |= 1u << home;
+            s[static_cast<std::size_t>(CellIndex(r, c))] = static_cast<std::uint8_t>(home);
+        }
+    if (seen != (1u << kCells) - 1) return std::nullopt;
+    return s;
+}
+
+int GroupIndex(GroupAddress a, int groups) {
+    for (int g = 0; g < groups; ++g)
+        if (ShuffleEntry(g + 1) == a) return g;
+    return -1;
+}
+
+GroupTurn TurnOf(std::uint8_t move) {
+    return {ShuffleEntry((move >> 1) + 1), (move & 1) != 0};
+}
+
+// --- 4 rows: every board's distance ------------------------------------------
+
+inline constexpr int kCells4 = 10;
+inline constexpr std::uint32_t kEvenBoards4 = 1814400;  // 10! / 2
+
+// Lehmer rank of the 10-cell permutation, halved: ranks 2i and 2i + 1 differ
+// by a swap of the last two cells, so exactly one of them is even and the
+// reachable (even) boards fill 0..10!/2 - 1 without a gap.
+std::uint32_t Index4(const State& s) {
+    std::uint32_t used = 0, rank = 0;
+    for (int i = 0; i < kCells4; ++i) {
+        const unsigned v = s[static_cast<std::size_t>(i)];
+        const auto below = static_cast<std::uint32_t>(std::popcount(used & ((1u << v) - 1)));
+        rank = rank * static_cast<std::uint32_t>(kCells4 - i) + (v - below);
+        used |= 1u << v;
+    }
+    return rank >> 1;
+}
+
+// Breadth first over all 1,814,400 boards, on the ten cells alone: a byte per
+// board, as the distances stay far below 255, and a queue of the boards packed
+// four bits a cell.
+std::vector<std::uint8_t> BuildDistances4(const Model& m) {
+    // Each move as "cell i takes the tile of cell from[i]".
+    std::vector<std::array<std::uint8_t, kCells4>> from(static_cast<std::size_t>(m.moves));
+    for (int mv = 0; mv < m.moves; ++mv) {
+        State s = kSolved;
+        std::uint64_t unused = 0;
+        m.Apply(s, unused, mv);
+        for (int i = 0; i < kCells4; ++i)
+            from[static_cast<std::size_t>(mv)][static_cast<std::size_t>(i)] =
+                s[static_cast<std::size_t>(i)];
+    }
+    std::vector<std::uint8_t> dist(kEvenBoards4, kNoMove);
+    std::vector<std::uint64_t> queue;
+    queue.reserve(kEvenBoards4);
+    dist[Index4(kSolved)] = 0;
+    queue.push_back(0x9876543210ull);  // home: cell i holds tile i
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        State s = kSolved;
+        for (int i = 0; i < kCells4; ++i)
+            s[static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>((queue[head] >> (4 * i)) & 0xF);
+        const std::uint8_t d = dist[Index4(s)];
+        for (const auto& f : from) {
+            State n = kSolved;
+            std::uint64_t packed = 0;
+            for (std::size_t i = 0; i < kCells4; ++i) {
+                n[i] = s[f[i]];
+                packed |= std::uint64_t{n[i]} << (4 * i);
+            }
+            std::uint8_t& nd = dist[Index4(n)];
+            if (nd != kNoMove) continue;
+            nd = static_cast<std::uint8_t>(d + 1);
+            queue.push_back(packed);
+        }
+    }
+    return dist;
+}
+
+}  // namespace
+
+Solver::Budget Solver::BudgetFor(int lastRow) {
+    // Chosen with bench/bench_hint: the largest depths whose slowest hint
+    // stays a few milliseconds, with tables of a few megabytes.
+    switch (lastRow) {
+        // No 4-row board is more than 13 turns from home, so this reach makes
+        // every 4-row hint exact.
+        case 3: return {7, 6, 8};
+        case 4: return {5, 4, 9};
+        case 5: return {4, 3, 7};
+        default: return {3, 3, 6};
+    }
+}
+
+struct Solver::Impl {
+    struct Size {
+        explicit Size(int lastRow) : model(lastRow), budget(BudgetFor(lastRow)) {}
+        Model model;
+        Budget budget;
+        std::optional<Table> table;
+
+        const Table& Near() {
+            if (!table) table = BuildTable(model, budget.tableDepth);
+            return *table;
+        }
+    };
+
+    // The way back as of the turns in `seen`: `way` simplified and shortened,
+    // `simple` only simplified, the bound `way` never exceeds.
+    struct WayBack {
+        int lastRow = -1;
+        std::vector<GroupTurn> seen;
+        Way way, simple;
+        bool broken = false;
+    };
+
+    std::vector<std::uint8_t> distances4;
+    std::array<std::optional<Size>, 4> sizes;  // lastRow 3..6
+    WayBack back;
+
+    const std::vector<std::uint8_t>& Distances4() {
+        if (distances4.empty()) distances4 = BuildDistances4(SizeFor(kMinLastRow).model);
+        return distances4;
+    }
+
+    Size& SizeFor(int lastRow) {
+        auto& s = sizes[static_cast<std::size_t>(lastRow - kMinLastRow)];
+        if (!s) s.emplace(lastRow);
+        return *s;
+    }
+
+    // Brings the way back up to date with game.history. It is a function of
+    // the history alone: each turn is taken in the same way whether it is
+    // new to this call or was cached by an earlier one.
+    const WayBack& Advance(const Game& game) {
+        const auto& h = game.history;
+        if (back.lastRow != game.lastRow || back.seen.size() > h.size() ||
+            !std::equal(back.seen.begin(), back.seen.end(), h.begin()))
+            back = WayBack{game.lastRow, {}, {}, {}, false};
+        Size& size = SizeFor(game.lastRow);
+        const Table& t = size.Near();
+        for (std::size_t i = back.seen.size(); i < h.size(); ++i) {
+            back.seen.push_back(h[i]);
+            if (back.broken) continue;
+            const int g = GroupIndex(h[i].group, size.model.groups);
+            if (g < 0) {
+                back.broken = true;
+                continue;
+            }
+            // The way back from the board after this turn starts by undoing it.
+            const auto undo = static_cast<std::uint8_t>(2 * g + (h[i].clockwise ? 0 : 1));
+            const std::size_t at = Prepend(size.model, back.way, undo);
+            Shorten(size.model, t, size.budget, back.way, at, at);
+            Prepend(size.model, back.simple, undo);
+            if (back.way.size() > back.simple.size()) {
+                back.way = back.simple;
+                if (!back.way.empty())
+                    Shorten(size.model, t, size.budget, back.way, 0, back.way.size() - 1);
+            }
+        }
+        return back;
+    }
+
+    // The way back, if it leads from this board home.
+    std::optional<Way> WayBackFor(const Game& game, const State& start) {
+        const WayBack& b = Advance(game);
+        if (b.broken) return std::nullopt;
+        const Model& m = SizeFor(game.lastRow).model;
+        State s = start;
+        std::uint64_t h = 0;
+        for (std::uint8_t mv : b.way) m.Apply(s, h, mv);
+        if (s != kSolved) return std::nullopt;
+        return b.way;
+    }
+};
+
+Solver::Solver() : impl_(std::make_unique<Impl>()) {}
+Solver::~Solver() = default;
+
+std::optional<GroupTurn> Solver::Hint(const Game& game) {
+    if (game.lastRow < kMinLastRow || game.lastRow > kMaxLastRow) return std::nullopt;
+    const std::optional<State> start = StateOf(game);
+    if (!start || *start == kSolved) return std::nullopt;
+
+    Impl::Size& size = impl_->SizeFor(game.lastRow);
+    const Table& t = size.Near();
+    const std::optional<Way> back = impl_->WayBackFor(game, *start);
+    const int reach = size.budget.tableDepth + size.budget.forwardDepth;
+    // Only a way shorter than the way back is worth finding: if none exists
+    // within reach, the way back is itself a shortest one or beyond reach.
+    const int wanted = back ? std::min(static_cast<int>(back->size()) - 1, reach) : reach;
+    if (const std::optional<Way> exact =
+            Search(size.model, t, *start, wanted, size.budget.forwardDepth);
+        exact && !exact->empty())
+        return TurnOf(exact->front());
+    if (back && !back->empty()) return TurnOf(back->front());
+    return std::nullopt;
+}
+
+int Solver::Distance4(const Game& game) {
+    const std::optional<State> s = StateOf(game);
+    if (!s) return -1;
+    return impl_->Distances4()[Index4(*s)];
+}
+
+std::vector<std::int64_t> Solver::DistanceCounts4() {
+    std::vector<std::int64_t> counts;
+    for (std::uint8_t d : impl_->Distances4()) {
+        if (d == kNoMove) continue;
+        if (d >= counts.size()) counts.resize(d + 1u, 0);
+        ++counts[d];
+    }
+    return counts;
+}
+
+std::optional<int> Solver::ShortestLength(const Game& game, int forwardDepth) {
+    const std::optional<State> s = StateOf(game);
+    if (!s || game.lastRow < kMinLastRow || game.lastRow > kMaxLastRow) return std::nullopt;
+    Impl::Size& size = impl_->SizeFor(game.lastRow);
+    const std::optional<Way> w = Search(size.model, size.Near(), *s, INT_MAX, forwardDepth);
+    if (!w) return std::nullopt;
+    return static_cast<int>(w->size());
+}
+
+std::optional<int> Solver::WayBackLength(const Game& game) {
+    const std::optional<State> s = StateOf(game);
+    if (!s || game.lastRow < kMinLastRow || game.lastRow > kMaxLastRow) return std::nullopt;
+    const std::optional<Way> w = impl_->WayBackFor(game, *s);
+    if (!w) return std::nullopt;
+    return static_cast<int>(w->size());
+}
+
+}  // namespace vuvoza
