@@ -436,6 +436,10 @@ void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
         return;
     }
     if (game_.phase == NoBoard) game_.NewBoard();
+    if (code == key::kH) {
+        PlayHint();
+        return;
+    }
     if (code == key::kDelete && game_.selSlot >= 0) {
         game_.turnClockwise = kFalse;
         game_.TurnGroup();
@@ -447,6 +451,30 @@ void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
         return;
     }
     StepPointer(code);
+}
+
+void frmMain::PlayHint() {
+    Game& g = game_;
+    // A deal in progress, or a board that is solved (dealt so, or completed):
+    // there is no turn to hint.
+    if ((g.phase != Ready && g.phase != Turning) || g.inPlaceCount == kCells) return;
+    const std::optional<GroupTurn> hint = solver_.Hint(g);
+    if (!hint) return;
+    // The centre of the group's pointer cell, where the arrow keys would
+    // bring the pointer. The placed pointer's own report comes later, from
+    // the event loop, and lands in the same cell, so it changes nothing; the
+    // selection is made now, as that report would make it, because the turn
+    // below needs it.
+    const Point origin = GroupViewOrigin(hint->group.slot, hint->group.row, g.lastRow);
+    const QPoint centre(origin.x + 40, origin.y + 41);
+    if (pointerPlaceable_)
+        QCursor::setPos(client_->mapToGlobal(QPointF(centre) * zoom_).toPoint());
+    else
+        knownPointer_ = QPointF(centre);
+    Form_MouseMove(0, 0, static_cast<float>(centre.x()), static_cast<float>(centre.y()));
+    if (g.selSlot != hint->group.slot || g.selRow != hint->group.row) return;
+    g.turnClockwise = hint->clockwise ? kTrue : kFalse;
+    g.TurnGroup();
 }
 
 void frmMain::StepPointer(std::int16_t keyCode) {

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "game/game.h"
+#include "game/solver.h"
 #include "render/pictures.h"
 #include "render/surface.h"
 #include "ui/presenter.h"
@@ -117,6 +118,8 @@ private:
     void KeepOnScreen();
     // A logical position in the client area, in client pixels.
     QPointF ToClient(QPointF logical) const;
+    // The H key: one turn of the way home, made as the player would make it.
+    void PlayHint();
 
     // In this order: the game is handed the drawing and the platform it
     // needs at construction, and the platform the widget it shapes.
@@ -126,6 +129,7 @@ private:
     QtPlatform platform_;
     Game game_;
     WindowCentring* centring_;
+    Solver solver_;
 
     QMenu* mnMnu_ = nullptr;
     QAction* mnSfl_ = nullptr;

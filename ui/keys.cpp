@@ -37,6 +37,7 @@ std::int16_t KeyCodeOf(int qtKey, bool keypad, std::uint32_t nativeScanCode, boo
         case Qt::Key_Hyper_R: return key::kRightSuper;
         case Qt::Key_CapsLock: return key::kCapsLock;
         case Qt::Key_NumLock: return key::kNumLock;
+        case Qt::Key_H: return key::kH;
         default: break;
     }
     if (evdevScanCodes && !keypad) {

@@ -21,6 +21,7 @@ inline constexpr std::int16_t kRight = 39;
 inline constexpr std::int16_t kDown = 40;
 inline constexpr std::int16_t kDelete = 46;
 inline constexpr std::int16_t kMain4 = 52;  // 4 to 7 of the main keyboard: 52..55
+inline constexpr std::int16_t kH = 72;      // the hint
 inline constexpr std::int16_t kPad4 = 100;  // 4 to 7 of the numeric keypad: 100..103
 inline constexpr std::int16_t kOtherKey = 0;
 

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "about/frmAbout.h"
+#include "game/solver.h"
 #include "ui/frmmain.h"
 #include "ui/keys.h"
 
@@ -97,6 +98,26 @@ void PointAt(frmMain& w, QPoint p) {
     QCoreApplication::processEvents();
     QCursor::setPos(w.client()->mapToGlobal(p));
     QCoreApplication::processEvents();
+}
+
+// The turns the hint plays from `start`, worked out on a copy of the game
+// away from the window.
+std::vector<GroupTurn> HintedWay(const Game& start, int presses) {
+    Game copy = start;
+    copy.SetHost(nullptr);
+    Solver solver;
+    std::vector<GroupTurn> way;
+    while (static_cast<int>(way.size()) < presses && copy.inPlaceCount != kCells) {
+        const std::optional<GroupTurn> h = solver.Hint(copy);
+        if (!h) break;
+        way.push_back(*h);
+        copy.selSlot = h->group.slot;
+        copy.selRow = h->group.row;
+        copy.TransferRing(kFalse);
+        copy.turnClockwise = h->clockwise ? kTrue : kFalse;
+        copy.TurnGroup();
+    }
+    return way;
 }
 
 QPoint InWindow(frmMain& w, QPoint clientPos) {
@@ -430,6 +451,7 @@ private slots:
         QTest::newRow("Shift+0 on a US layout")
             << int(Qt::Key_ParenRight) << false << 19u << true << 48;
         QTest::newRow("keypad 0") << int(Qt::Key_0) << true << 90u << true << 96;
+        QTest::newRow("H") << int(Qt::Key_H) << false << 43u << true << 72;
     }
 
     void keyCodes() {
@@ -473,6 +495,8 @@ private slots:
                                           << int(Ready) << 0 << false << false << still;
         QTest::newRow("title: Right") << "title" << int(Qt::Key_Right) << none << 6 << int(Ready)
                                       << 0 << false << false << QPoint(12, 0);
+        QTest::newRow("title: H") << "title" << int(Qt::Key_H) << none << 6 << int(Ready) << 0
+                                  << false << false << still;
         QTest::newRow("title: Tab") << "title" << int(Qt::Key_Tab) << none << 6 << int(Ready) << 0
                                     << false << false << still;
         // Modifiers on their own are no keys of the game: the title stays.
@@ -794,6 +818,123 @@ private slots:
         QCOMPARE(QCursor::pos(), before + QPoint(0, 36));
         QCOMPARE(w->game().selSlot, 1);
         QCOMPARE(w->game().selRow, 2);
+    }
+
+    // --- The hint ----------------------------------------------------------
+
+    // H selects the hinted group as the pointer would, at the centre of its
+    // pointer cell, and turns it the hinted way.
+    void hintKey_data() {
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<bool>("placeable");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::newRow("7 rows") << 6 << true << Qt::KeyboardModifiers();
+        QTest::newRow("7 rows, pointer fixed") << 6 << false << Qt::KeyboardModifiers();
+        QTest::newRow("5 rows, Shift+H") << 4 << true << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::newRow("4 rows, Ctrl+H, pointer fixed")
+            << 3 << false << Qt::KeyboardModifiers(Qt::ControlModifier);
+    }
+
+    void hintKey() {
+        QFETCH(int, lastRow);
+        QFETCH(bool, placeable);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        auto w = Open();
+        w->SetPointerPlaceable(placeable);
+        PointAt(*w, {2, 2});
+        DealUnsolved(*w, lastRow);
+        const std::vector<GroupTurn> way = HintedWay(w->game(), 1);
+        QCOMPARE(way.size(), 1u);
+        const GroupTurn hint = way[0];
+        const QPoint pointer = QCursor::pos();
+
+        QTest::keyClick(w->client(), Qt::Key_H, mods);
+        QCoreApplication::processEvents();
+
+        const Game& g = w->game();
+        QCOMPARE(g.moveCount, 1);
+        QCOMPARE(g.history.back(), hint);
+        QCOMPARE(g.selSlot, hint.group.slot);
+        QCOMPARE(g.selRow, hint.group.row);
+        QCOMPARE(g.turnClockwise, hint.clockwise ? kTrue : kFalse);
+        const Point view = GroupViewOrigin(hint.group.slot, hint.group.row, lastRow);
+        const QPoint centre(view.x + 40, view.y + 41);
+        QCOMPARE(QCursor::pos(), placeable ? w->client()->mapToGlobal(centre) : pointer);
+        // The arrows step on from the hinted group's cell, wherever the
+        // pointer could not follow.
+        QTest::keyClick(w->client(), Qt::Key_Down);
+        QCoreApplication::processEvents();
+        const int slot = hint.group.slot + 1, row = hint.group.row + 1;
+        QCOMPARE(int(g.selSlot), g.IsValid(slot, row) ? slot : -1);
+    }
+
+    void hintKeyOnASolvedBoardDoesNothing() {
+        auto w = Open();
+        PointAt(*w, {90, 40});
+        w->Mn_mnu_Click();
+        const QPoint pointer = QCursor::pos();
+        QTest::keyClick(w->client(), Qt::Key_H);
+        const Game& g = w->game();
+        QCOMPARE(g.moveCount, 0);
+        QCOMPARE(g.selSlot, -1);
+        QCOMPARE(g.inPlaceCount, kCells);
+        QVERIFY(g.history.empty());
+        QCOMPARE(QCursor::pos(), pointer);
+    }
+
+    // Pressing H again and again plays the whole way home, the completion
+    // message once at the end; pressed during an animation, H turns at once
+    // from the board as stored.
+    void hintsPlayTheWayHome_data() {
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<bool>("duringTheAnimation");
+        QTest::newRow("4 rows, one press per turn") << 3 << false;
+        QTest::newRow("4 rows, presses during the animation") << 3 << true;
+        QTest::newRow("5 rows, presses during the animation") << 4 << true;
+    }
+
+    void hintsPlayTheWayHome() {
+        QFETCH(int, lastRow);
+        QFETCH(bool, duringTheAnimation);
+        auto w = Open();
+        PointAt(*w, {2, 2});
+        DealUnsolved(*w, lastRow);
+        const Game& g = w->game();
+        const std::vector<GroupTurn> way = HintedWay(g, 40);
+        QVERIFY(!way.empty());
+        QCOMPARE(way.size() < 40u, true);
+
+        int messages = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++messages;
+                box->accept();
+            }
+        });
+        poll.start(10);
+        std::size_t presses = 0;
+        QTimer again;
+        connect(&again, &QTimer::timeout, &again, [&] {
+            if (presses == way.size()) return;
+            QCOMPARE(int(g.phase), int(Turning));
+            ++presses;
+            QTest::keyClick(w->client(), Qt::Key_H);
+        });
+        if (duringTheAnimation) again.start(70);
+        while (presses < way.size()) {
+            ++presses;
+            QTest::keyClick(w->client(), Qt::Key_H);
+        }
+        again.stop();
+        QTRY_COMPARE(g.inPlaceCount, kCells);
+        QTRY_COMPARE(int(g.phase), int(Ready));
+        QCOMPARE(g.moveCount, int(way.size()));
+        QCOMPARE(messages, 1);
+        QCOMPARE(g.selSlot, -1);
+        const std::vector<GroupTurn> played(
+            g.history.end() - static_cast<std::ptrdiff_t>(way.size()), g.history.end());
+        QCOMPARE(played, way);
     }
 
     // --- Menus and the first deal -------------------------------------------
