@@ -117,7 +117,7 @@ frmAbout::frmAbout() {
 
     lblDescription =
         MakeLabel(this, "lblDescription", {48, 56, 235, 14},
-                  QLatin1StringView(VUVOZA_RELEASE_DATE) + u"  プログラム: Vuvoza 開発チーム"_s,
+                  QLatin1StringView(VUVOZA_RELEASE_DATE) + u"  Vuvoza 開発チーム  H: ヒント"_s,
                   Qt::AlignRight);
 
     // Dark above light reads as a groove cut into the dialog.

@@ -210,6 +210,17 @@ private slots:
         QCOMPARE(link->cursor().shape(), Qt::UpArrowCursor);
     }
 
+    // The description is one line that names the hint key, whole within its
+    // label.
+    void descriptionNamesTheHintKeyAndFits() {
+        frmAbout::Open(SolidIcon(Qt::red));
+        auto* d = Control<QLabel>("lblDescription");
+        QVERIFY2(d->text().contains(u"H"_s), qPrintable(d->text()));
+        QVERIFY(!d->wordWrap());
+        QVERIFY2(QFontMetrics(d->font()).horizontalAdvance(d->text()) <= d->width(),
+                 qPrintable(QString::number(QFontMetrics(d->font()).horizontalAdvance(d->text()))));
+    }
+
     // Without a Japanese face the texts would show as boxes.
     void japaneseTextsHaveGlyphs() {
         frmAbout::Open(SolidIcon(Qt::red));
