@@ -255,6 +255,59 @@ protected:
     // the device pixel.
     void PlayAtDesktopScale(int dpi);
 
+    // Presses H and follows the turn it makes: the group is the one under
+    // the pointer the game placed, the direction whichever of the two the
+    // screen then shows, at rest with the counter at moves + 1. False (with
+    // a failure) if the screen shows neither.
+    bool PressHint(BoardCells& board, int lastRow, int& moves) {
+        Key("h");
+        std::optional<Selection> sel;
+        std::optional<BoardCells> after;
+        const bool turned = WaitFor(
+            [&] {
+                const auto at = x_->PointerPosition();
+                if (!at) return false;
+                sel = GroupUnder(at->first - origin_.x, at->second - origin_.y, lastRow);
+                if (!sel) return false;
+                const Surface now = Client();
+                for (bool cw : {false, true}) {
+                    const Move m{GroupAddress{static_cast<std::int16_t>(sel->slot),
+                                              static_cast<std::int16_t>(sel->row)},
+                                 cw};
+                    const BoardCells b = Apply(board, m);
+                    if (now == Expected(b, lastRow, moves + 1, sel)) {
+                        after = b;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kPatience, 10ms);
+        EXPECT_TRUE(turned) << "H made no turn of the group under the pointer from\n"
+                            << Describe(board, lastRow);
+        if (!turned) return false;
+        board = *after;
+        ++moves;
+        return true;
+    }
+
+    // The completion message is up: dismiss it and check that no second one
+    // follows.
+    void DismissCompletionOnce() {
+        std::vector<unsigned long> box;
+        ASSERT_TRUE(WaitFor([&] { return !(box = x_->FindMappedWindows("Vuvoza [完成]")).empty(); },
+                            kPatience))
+            << "no completion message";
+        EXPECT_EQ(box.size(), 1u);
+        ASSERT_TRUE(x_->Xdotool({"windowfocus", "--sync", std::to_string(box[0])}));
+        Key("Return");
+        EXPECT_TRUE(
+            WaitFor([&] { return x_->FindMappedWindows("Vuvoza [完成]").empty(); }, kPatience));
+        usleep(600 * 1000);
+        EXPECT_TRUE(x_->FindMappedWindows("Vuvoza [完成]").empty())
+            << "a second completion message";
+    }
+
     static void ExpectPermutationOfHome(const BoardCells& b, int lastRow) {
         std::vector<int> seen(49, 0);
         for (int r = 0; r <= lastRow; ++r)
@@ -561,6 +614,70 @@ TEST_F(E2E, DesktopScale2) {
 }
 TEST_F(E2E, DesktopScale3) {
     PlayAtDesktopScale(288);
+}
+
+TEST_F(E2E, HintKeyPlaysAShortestWayOnFourRowsAndTheWayBackOnSeven) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ExpectClient(ExpectedTitle(), "title screen");
+    Key("4");
+    ExpectClient(Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
+    MoveTo(kParked);
+    Key("BackSpace");
+    BoardCells board = ReadDealtBoard(3);
+    ASSERT_NE(board, SolvedBoard());
+    const std::optional<std::vector<Move>> shortest = Solve(board, 3, 16);
+    ASSERT_TRUE(shortest);
+    std::printf("4 rows dealt:\n%sshortest way: %zu turns\n", Describe(board, 3).c_str(),
+                shortest->size());
+
+    // As many presses as the shortest way, each one turn, and home.
+    int moves = 0;
+    for (std::size_t k = 0; k < shortest->size(); ++k)
+        ASSERT_TRUE(PressHint(board, 3, moves)) << "press " << k + 1;
+    EXPECT_EQ(board, SolvedBoard());
+    ASSERT_NO_FATAL_FAILURE(DismissCompletionOnce());
+    ExpectClient(Expected(SolvedBoard(), 3, moves), "completed 4-row board");
+    EXPECT_EQ(ReadCounter(Client(), *sheet_, 3), static_cast<int>(shortest->size()));
+
+    // On the completed board H does nothing.
+    const Surface done = Client();
+    Key("h");
+    usleep(600 * 1000);
+    EXPECT_EQ(Client(), done);
+
+    // 7 rows: three turns of the player's own, then H until home, within the
+    // deal's 30 turns and those three.
+    Key("7");
+    ExpectClient(Expected(SolvedBoard(), 6, 0), "solved 7-row board after the 7 key");
+    MoveTo(kParked);
+    Key("BackSpace");
+    board = ReadDealtBoard(6);
+    ASSERT_NE(board, SolvedBoard());
+    moves = 0;
+    const Move own[] = {{{0, 1}, false}, {{2, 3}, true}, {{4, 5}, false}};
+    for (const Move& m : own) {
+        const Selection sel{m.group.slot, m.group.row};
+        MoveTo(PointerCell(sel.slot, sel.row, 6));
+        ExpectClient(Expected(board, 6, moves, sel), "group lifted under the pointer");
+        Click(m.clockwise ? 3 : 1);
+        board = Apply(board, m);
+        ++moves;
+        ExpectClient(Expected(board, 6, moves, sel),
+                     "after the player's turn " + std::to_string(moves));
+    }
+    const int limit = GroupCount(6) + 9 + 3;
+    while (board != SolvedBoard() && moves < limit)
+        ASSERT_TRUE(PressHint(board, 6, moves)) << "hint after " << moves << " turns";
+    std::printf("7 rows: home after 3 turns of the player's and %d hints\n", moves - 3);
+    ASSERT_EQ(board, SolvedBoard()) << "not home within " << limit << " turns";
+    ASSERT_NO_FATAL_FAILURE(DismissCompletionOnce());
+    ExpectClient(Expected(SolvedBoard(), 6, moves), "completed 7-row board");
+
+    // Without a window manager nobody hands the focus back from the box.
+    const std::vector<unsigned long> windows = x_->FindMappedWindows("Vuvoza");
+    ASSERT_FALSE(windows.empty());
+    ASSERT_TRUE(x_->Xdotool({"windowfocus", "--sync", std::to_string(windows[0])}));
+    ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
 }
 
 }  // namespace

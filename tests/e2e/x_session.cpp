@@ -254,4 +254,14 @@ std::optional<Rect> XSession::Geometry(unsigned long window) const {
     return Rect{a.x, a.y, a.width, a.height};
 }
 
+std::optional<std::pair<int, int>> XSession::PointerPosition() const {
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &wx, &wy,
+                       &mask))
+        return std::nullopt;
+    return std::pair{x, y};
+}
+
 }  // namespace vuvoza::e2e

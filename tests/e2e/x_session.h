@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/surface.h"
@@ -77,6 +78,8 @@ public:
     // Where a top-level window lies on the screen (with no window manager its
     // position is the screen's), or nothing if it is gone.
     std::optional<Rect> Geometry(unsigned long window) const;
+    // Where the pointer is, in screen pixels.
+    std::optional<std::pair<int, int>> PointerPosition() const;
 
 private:
     pid_t serverPid_ = -1;
