@@ -102,6 +102,13 @@ struct Model {
 class StateSet {
 public:
     StateSet() { slots_.assign(64, -1); }
+    // Room for `count` states without growing: no copies left behind by
+    // doubling, which the allocator would keep resident.
+    explicit StateSet(std::size_t count) {
+        states_.reserve(count);
+        hashes_.reserve(count);
+        slots_.assign(std::bit_ceil(2 * count + 2), -1);
+    }
 
     std::int32_t Find(const State& s, std::uint64_t h) const {
         for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
@@ -154,9 +161,20 @@ struct Table {
 
 constexpr std::uint8_t kNoMove = 0xFF;
 
+// How many boards `depth` turns can reach at most: every move first, then
+// every move but those of the group just turned.
+std::size_t ReachBound(const Model& m, int depth) {
+    std::size_t total = 1, layer = 1;
+    for (int d = 1; d <= depth; ++d) {
+        layer *= static_cast<std::size_t>(d == 1 ? m.moves : m.moves - 2);
+        total += layer;
+    }
+    return total;
+}
+
 Table BuildTable(const Model& m, int depth) {
-    Table t;
-    t.depth = depth;
+    Table t{depth, StateSet(ReachBound(m, depth)), {}};
+    t.distance.reserve(ReachBound(m, depth));
     std::vector<std::uint8_t> via{kNoMove};
     t.set.Insert(kSolved, HashOf(kSolved));
     t.distance.push_back(0);
