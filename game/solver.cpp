@@ -97,54 +97,60 @@ struct Model {
 };
 
 // Open addressing over states kept in insertion order, so that an index also
-// names a node of a breadth-first search. std::unordered_map was three times
-// slower here and twice the memory.
+// names a node of a breadth-first search. A slot is 32 bits: the state's
+// index + 1 below and the top 12 bits of its hash above, so that nearly every
+// lookup of a board that is not there (the common case) ends in the slot
+// array without touching a state, and the slots of the largest table fit in
+// a core's own cache. Slots of 64 bits made the 7-row hint twice as slow.
 class StateSet {
 public:
-    StateSet() { slots_.assign(64, -1); }
+    static constexpr std::size_t kMaxStates = (std::size_t{1} << 20) - 2;
+
     // Room for `count` states without growing: no copies left behind by
     // doubling, which the allocator would keep resident.
-    explicit StateSet(std::size_t count) {
+    explicit StateSet(std::size_t count = 32) {
         states_.reserve(count);
-        hashes_.reserve(count);
-        slots_.assign(std::bit_ceil(2 * count + 2), -1);
+        slots_.assign(std::bit_ceil(2 * count + 2), 0);
     }
 
     std::int32_t Find(const State& s, std::uint64_t h) const {
-        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-            const std::int32_t at = slots_[i];
-            if (at < 0) return -1;
-            const auto u = static_cast<std::size_t>(at);
-            if (hashes_[u] == h && states_[u] == s) return at;
+        const std::size_t mask = slots_.size() - 1;
+        const auto tag = static_cast<std::uint32_t>(h >> 52) << 20;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const std::uint32_t e = slots_[i];
+            if (e == 0) return -1;
+            const std::size_t at = (e & 0xFFFFFu) - 1;
+            if ((e & ~0xFFFFFu) == tag && states_[at] == s) return static_cast<std::int32_t>(at);
         }
     }
-    // s must not be in the set yet.
+    // s must not be in the set yet, and the set must hold fewer than
+    // kMaxStates: the searches' depths keep every set far below that.
     std::int32_t Insert(const State& s, std::uint64_t h) {
-        if (2 * (states_.size() + 1) > slots_.size()) Grow();
-        const auto at = static_cast<std::int32_t>(states_.size());
+        if (2 * (states_.size() + 1) > slots_.size()) Rehash(slots_.size() * 2);
+        const std::size_t at = states_.size();
         states_.push_back(s);
-        hashes_.push_back(h);
-        Place(at);
-        return at;
+        Place(at, h);
+        return static_cast<std::int32_t>(at);
     }
+    // Shrinks the slots to what the states need, once the set is complete.
+    void Fit() { Rehash(std::bit_ceil(2 * states_.size() + 2)); }
     std::size_t size() const { return states_.size(); }
     const State& state(std::size_t i) const { return states_[i]; }
-    std::uint64_t hash(std::size_t i) const { return hashes_[i]; }
 
 private:
-    void Place(std::int32_t at) {
-        std::size_t i = hashes_[static_cast<std::size_t>(at)] & (slots_.size() - 1);
-        while (slots_[i] >= 0) i = (i + 1) & (slots_.size() - 1);
-        slots_[i] = at;
+    void Place(std::size_t at, std::uint64_t h) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = h & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = static_cast<std::uint32_t>(h >> 52) << 20 | static_cast<std::uint32_t>(at + 1);
     }
-    void Grow() {
-        slots_.assign(slots_.size() * 2, -1);
-        for (std::size_t at = 0; at < states_.size(); ++at) Place(static_cast<std::int32_t>(at));
+    void Rehash(std::size_t slots) {
+        slots_.assign(slots, 0);
+        for (std::size_t at = 0; at < states_.size(); ++at) Place(at, HashOf(states_[at]));
     }
 
     std::vector<State> states_;
-    std::vector<std::uint64_t> hashes_;
-    std::vector<std::int32_t> slots_;
+    std::vector<std::uint32_t> slots_;
 };
 
 // Every board within `depth` turns of home, with its distance.
@@ -182,11 +188,13 @@ Table BuildTable(const Model& m, int depth) {
     for (int d = 1; d <= depth; ++d) {
         for (std::size_t i = begin; i < end; ++i) {
             const int lastGroup = via[i] == kNoMove ? -1 : via[i] >> 1;
+            const State from = t.set.state(i);
+            const std::uint64_t fromHash = HashOf(from);
             for (int mv = 0; mv < m.moves; ++mv) {
                 // The same group again only gives boards of the last layers.
                 if ((mv >> 1) == lastGroup) continue;
-                State s = t.set.state(i);
-                std::uint64_t h = t.set.hash(i);
+                State s = from;
+                std::uint64_t h = fromHash;
                 m.Apply(s, h, mv);
                 if (t.set.Find(s, h) >= 0) continue;
                 t.set.Insert(s, h);
@@ -197,6 +205,7 @@ Table BuildTable(const Model& m, int depth) {
         begin = end;
         end = t.set.size();
     }
+    t.set.Fit();
     return t;
 }
 
@@ -250,10 +259,12 @@ std::optional<Way> Search(const Model& m, const Table& t, const State& start, in
         std::uint64_t bestHash = 0;
         for (std::size_t i = begin; i < end; ++i) {
             const int lastGroup = via[i] == kNoMove ? -1 : via[i] >> 1;
+            const State from = seen.state(i);
+            const std::uint64_t fromHash = HashOf(from);
             for (int mv = 0; mv < m.moves; ++mv) {
                 if ((mv >> 1) == lastGroup) continue;
-                State s = seen.state(i);
-                std::uint64_t h = seen.hash(i);
+                State s = from;
+                std::uint64_t h = fromHash;
                 m.Apply(s, h, mv);
                 if (keep && seen.Find(s, h) >= 0) continue;
                 if (const int d = t.Distance(s, h); d >= 0 && f + d < best) {
@@ -434,13 +445,18 @@ std::vector<std::uint8_t> BuildDistances4(const Model& m) {
 }  // namespace
 
 Solver::Budget Solver::BudgetFor(int lastRow) {
-    // Chosen with bench/bench_hint: the largest depths whose slowest hint
-    // stays a few milliseconds, with tables of a few megabytes.
+    // Chosen with bench/bench_hint (figures in docs/performance.md). The
+    // table stops where the next layer would cost tens of megabytes; the
+    // forward depth where one more layer would put the slowest hint past
+    // 10 ms; the window so that its search goes at most two turns out into
+    // the table, a few hundred lookups (a window of 9 on 5 rows, three turns
+    // out, cost up to 20 ms over a history of 26 turns and shortened the ways
+    // by 0.02 turns on average).
     switch (lastRow) {
         // No 4-row board is more than 13 turns from home, so this reach makes
         // every 4-row hint exact.
         case 3: return {7, 6, 8};
-        case 4: return {5, 4, 9};
+        case 4: return {5, 4, 8};
         case 5: return {4, 3, 7};
         default: return {3, 3, 6};
     }
