@@ -169,18 +169,16 @@ constexpr std::uint8_t kNoMove = 0xFF;
 
 // How many boards `depth` turns can reach at most: every move first, then
 // every move but those of the group just turned.
-std::size_t ReachBound(const Model& m, int depth) {
+constexpr std::size_t ReachBound(int moves, int depth) {
+    const auto m = static_cast<std::size_t>(moves);
     std::size_t total = 1, layer = 1;
-    for (int d = 1; d <= depth; ++d) {
-        layer *= static_cast<std::size_t>(d == 1 ? m.moves : m.moves - 2);
-        total += layer;
-    }
+    for (int d = 1; d <= depth; ++d) total += layer *= d == 1 ? m : m - 2;
     return total;
 }
 
 Table BuildTable(const Model& m, int depth) {
-    Table t{depth, StateSet(ReachBound(m, depth)), {}};
-    t.distance.reserve(ReachBound(m, depth));
+    Table t{depth, StateSet(ReachBound(m.moves, depth)), {}};
+    t.distance.reserve(ReachBound(m.moves, depth));
     std::vector<std::uint8_t> via{kNoMove};
     t.set.Insert(kSolved, HashOf(kSolved));
     t.distance.push_back(0);
@@ -444,22 +442,33 @@ std::vector<std::uint8_t> BuildDistances4(const Model& m) {
 
 }  // namespace
 
-Solver::Budget Solver::BudgetFor(int lastRow) {
-    // Chosen with bench/bench_hint (figures in docs/performance.md). The
-    // table stops where the next layer would cost tens of megabytes; the
-    // forward depth where one more layer would put the slowest hint past
-    // 10 ms; the window so that its search goes at most two turns out into
-    // the table, a few hundred lookups (a window of 9 on 5 rows, three turns
-    // out, cost up to 20 ms over a history of 26 turns and shortened the ways
-    // by 0.02 turns on average).
-    switch (lastRow) {
-        // No 4-row board is more than 13 turns from home, so this reach makes
-        // every 4-row hint exact.
-        case 3: return {7, 6, 8};
-        case 4: return {5, 4, 8};
-        case 5: return {4, 3, 7};
-        default: return {3, 3, 6};
+namespace {
+
+// Chosen with bench/bench_hint (figures in docs/performance.md), by lastRow
+// 3..6. The table stops where the next layer would cost tens of megabytes;
+// the forward depth where one more layer would put the slowest hint past
+// 10 ms; the window so that its search goes at most two turns out into the
+// table, a few hundred lookups (a window of 9 on 5 rows, three turns out,
+// cost up to 20 ms over a history of 26 turns and shortened the ways by 0.02
+// turns on average). No 4-row board is more than 13 turns from home, so the
+// 4-row reach makes every 4-row hint exact.
+constexpr Solver::Budget kBudgets[] = {{7, 6, 8}, {5, 4, 8}, {4, 3, 7}, {3, 3, 6}};
+
+constexpr bool BudgetsFit() {
+    for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
+        const Solver::Budget& b = kBudgets[lastRow - kMinLastRow];
+        if (ReachBound(2 * GroupCount(lastRow), b.tableDepth) > StateSet::kMaxStates) return false;
+        if (b.window - 1 < b.tableDepth || b.window - 1 > b.tableDepth + b.forwardDepth)
+            return false;
     }
+    return true;
+}
+static_assert(BudgetsFit(), "a table too large for its slots, or a window its search cannot cover");
+
+}  // namespace
+
+Solver::Budget Solver::BudgetFor(int lastRow) {
+    return kBudgets[std::clamp(lastRow, kMinLastRow, kMaxLastRow) - kMinLastRow];
 }
 
 struct Solver::Impl {
