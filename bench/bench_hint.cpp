@@ -8,6 +8,7 @@
 //   cmake --preset release && cmake --build --preset release --target bench_hint
 //   build/release/bench/bench_hint
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,6 +79,14 @@ double Ms(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// This thread's CPU time in ms: unlike the wall clock, it leaves out the
+// time other processes of a shared machine had the core.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Resident memory of this process, in MiB.
 double ResidentMiB() {
     std::ifstream statm("/proc/self/statm");
@@ -98,7 +107,7 @@ void BM_Hint(benchmark::State& state) {
         Deal(g, host, lastRow, ~std::uint64_t{0}, 0);
         benchmark::DoNotOptimize(solver.Hint(g));
 
-        std::vector<double> ms;
+        std::vector<double> ms, cpu;
         double hinted = 0, dealt = 0, shortest = 0, withinReach = 0, hintedWithinReach = 0;
         for (int d = 0; d < kDeals; ++d) {
             Deal(g, host, lastRow, static_cast<std::uint64_t>(d), playerTurns);
@@ -112,7 +121,9 @@ void BM_Hint(benchmark::State& state) {
             int way = 0;
             while (g.inPlaceCount != kCells) {
                 const auto t0 = std::chrono::steady_clock::now();
+                const double c0 = CpuMs();
                 const std::optional<GroupTurn> h = solver.Hint(g);
+                cpu.push_back(CpuMs() - c0);
                 ms.push_back(Ms(std::chrono::steady_clock::now() - t0));
                 if (!h) {
                     state.SkipWithError("no hint on an unsolved board");
@@ -132,6 +143,8 @@ void BM_Hint(benchmark::State& state) {
         state.counters["median_ms"] = Quantile(ms, 0.5);
         state.counters["p95_ms"] = Quantile(ms, 0.95);
         state.counters["max_ms"] = Quantile(ms, 1.0);
+        state.counters["p95_cpu_ms"] = Quantile(cpu, 0.95);
+        state.counters["max_cpu_ms"] = Quantile(cpu, 1.0);
         state.counters["way"] = hinted / kDeals;
         state.counters["dealt"] = dealt / kDeals;
         if (withinReach > 0) {
