@@ -26,16 +26,17 @@ constexpr int kDeals = 1000;
 
 // No drawing, and a clock that jumps to each frame's due time: a turn costs
 // only its permutation.
-class InstantHost final : public Host {
+class InstantSeam final : public Drawing, public Platform {
 public:
     std::mt19937_64 rng;
 
-    void DrawCounter(Flag) override {}
-    void LiftGroup(Flag) override {}
-    void DrawGroupView() override {}
-    void ComposeBoard() override {}
+    void DrawCounter(const Game&, Flag) override {}
+    void LiftGroup(const Game&, Flag) override {}
+    void DrawGroupView(const Game&) override {}
+    void ComposeBoard(const Game&) override {}
     void PresentBoard() override {}
     void SetDefaultPointer() override {}
+    void SetCrosshairPointer() override {}
     void ShowCompletionMessage() override {}
     bool ProcessEvents(std::int32_t due) override {
         now_ = due;
@@ -49,16 +50,14 @@ private:
 };
 
 void Make(Game& g, GroupTurn t) {
-    g.selSlot = t.group.slot;
-    g.selRow = t.group.row;
-    g.TransferRing(kFalse);
+    g.Select(t.group.slot, t.group.row);
     g.turnClockwise = t.clockwise ? kTrue : kFalse;
     g.TurnGroup();
 }
 
 // Deal number `seed`, dealt again (from the next seed up) on the rare deal
 // that comes out solved, then `playerTurns` random turns.
-void Deal(Game& g, InstantHost& host, int lastRow, std::uint64_t seed, int playerTurns) {
+void Deal(Game& g, InstantSeam& host, int lastRow, std::uint64_t seed, int playerTurns) {
     g.lastRow = static_cast<std::int16_t>(lastRow);
     host.rng.seed(seed);
     do g.Shuffle();
@@ -102,8 +101,8 @@ void BM_Hint(benchmark::State& state) {
     const int playerTurns = static_cast<int>(state.range(1));
     for (auto _ : state) {
         Solver solver, ruler;
-        InstantHost host;
-        Game g(&host);
+        InstantSeam host;
+        Game g(host, host);
         Deal(g, host, lastRow, ~std::uint64_t{0}, 0);
         benchmark::DoNotOptimize(solver.Hint(g));
 
@@ -164,8 +163,8 @@ BENCHMARK(BM_Hint)
 // home is built then.
 void BM_FirstUse(benchmark::State& state) {
     const int lastRow = static_cast<int>(state.range(0));
-    InstantHost host;
-    Game g(&host);
+    InstantSeam host;
+    Game g(host, host);
     Deal(g, host, lastRow, 1, 0);
     double mib = 0;
     for (auto _ : state) {

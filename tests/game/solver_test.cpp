@@ -1,5 +1,5 @@
-// The hint's solver against the e2e test's own model and search
-// (tests/e2e/solver.h), which shares nothing with it but the board's tables:
+// The hint's solver against the e2e test's own search (tests/e2e/solver.h),
+// which runs on the core's turn rather than the solver's own permutations:
 // shortest distances, hinted ways home, the history it reads, determinism.
 #include "game/solver.h"
 
@@ -9,31 +9,23 @@
 #include <string>
 
 #include "tests/e2e/solver.h"
-#include "tests/game/fake_host.h"
+#include "tests/game/fake_seam.h"
 
 namespace vuvoza {
 namespace {
 
-using testing::FakeHost;
-using testing::Select;
+using testing::FakeSeam;
 using testing::Turn;
 
-e2e::BoardCells CellsOf(const Game& g) {
-    e2e::BoardCells b{};
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c <= r; ++c) b[r][c] = g.Board[r][c];
-    return b;
-}
-
-// The board the history makes of the solved one, by the other model.
-e2e::BoardCells Replay(const std::vector<GroupTurn>& history) {
-    e2e::BoardCells b = e2e::SolvedBoard();
+// The board the history makes of the solved one.
+BoardCells Replay(const std::vector<GroupTurn>& history) {
+    BoardCells b = SolvedBoard();
     for (const GroupTurn& t : history) b = e2e::Apply(b, {t.group, t.clockwise});
     return b;
 }
 
 void PlayerTurn(Game& g, GroupAddress a, bool clockwise) {
-    Select(g, a.slot, a.row);
+    g.Select(a.slot, a.row);
     Turn(g, clockwise);
 }
 
@@ -84,13 +76,13 @@ int SimplifiedWayBack(const std::vector<GroupTurn>& history) {
 }
 
 struct SolverTest : ::testing::Test {
-    Game g;
-    FakeHost host{g};
+    FakeSeam seam;
+    Game g{seam, seam};
     Solver solver;
 
     void Deal(int lastRow, unsigned seed) {
         g.lastRow = static_cast<std::int16_t>(lastRow);
-        host.rng.seed(seed);
+        seam.rng.seed(seed);
         do g.Shuffle();
         while (g.inPlaceCount == kCells);
     }
@@ -126,13 +118,12 @@ TEST_P(FourRowBoards, HintsFollowAShortestWayHome) {
     g.lastRow = 3;
     g.NewBoard();
     Play(g, k.turns);
-    const std::optional<std::vector<e2e::Move>> shortest = e2e::Solve(CellsOf(g), 3, 14);
+    const std::optional<std::vector<e2e::Move>> shortest = e2e::Solve(g.Board, 3, 14);
     ASSERT_TRUE(shortest);
     ASSERT_EQ(static_cast<int>(shortest->size()), k.distance);
     // Also where the history is not the board's: exact either way.
     for (bool forgetHistory : {false, true}) {
         Game copy = g;
-        FakeHost copyHost{copy};
         if (forgetHistory) copy.history.clear();
         EXPECT_EQ(HintHome(copy, solver, 20), k.distance) << "history forgotten: " << forgetHistory;
         EXPECT_EQ(copy.inPlaceCount, kCells);
@@ -160,7 +151,7 @@ TEST_F(SolverTest, FourRowDealsAreSolvedInTheirShortestDistance) {
         Deal(3, seed);
         std::mt19937 rng(seed);
         if (seed % 2) RandomTurns(g, rng, 3);
-        const std::optional<std::vector<e2e::Move>> shortest = e2e::Solve(CellsOf(g), 3, 14);
+        const std::optional<std::vector<e2e::Move>> shortest = e2e::Solve(g.Board, 3, 14);
         ASSERT_TRUE(shortest);
         EXPECT_EQ(HintHome(g, solver, 20), static_cast<int>(shortest->size())) << "seed " << seed;
         EXPECT_EQ(g.inPlaceCount, kCells);
@@ -184,7 +175,7 @@ TEST_P(LargerBoards, HintsReachHomeWithinTheWayBack) {
         const int presses = HintHome(g, solver, bound + 1);
         EXPECT_EQ(g.inPlaceCount, kCells) << "seed " << seed;
         EXPECT_LE(presses, *back) << "seed " << seed;
-        EXPECT_EQ(Replay(g.history), CellsOf(g));
+        EXPECT_EQ(Replay(g.history), g.Board);
     }
 }
 
@@ -200,7 +191,7 @@ TEST_P(LargerBoards, NearHomeTheHintIsOnAShortestWay) {
         // the way.
         RandomTurns(g, rng, 4 + static_cast<int>(seed % 3));
         if (seed % 2) g.history.clear();
-        const std::optional<std::vector<e2e::Move>> shortest = e2e::Solve(CellsOf(g), lastRow, 6);
+        const std::optional<std::vector<e2e::Move>> shortest = e2e::Solve(g.Board, lastRow, 6);
         ASSERT_TRUE(shortest);
         const int presses = HintHome(g, solver, 10);
         EXPECT_EQ(g.inPlaceCount, kCells);
@@ -223,8 +214,8 @@ TEST_P(LargerBoards, HintDependsOnlyOnBoardAndHistory) {
     const std::optional<GroupTurn> b = solver.Hint(g);
     Solver fresh;
     // A solver that saw another game's history first.
-    Game other;
-    FakeHost otherHost{other};
+    FakeSeam otherSeam;
+    Game other{otherSeam, otherSeam};
     other.lastRow = static_cast<std::int16_t>(lastRow);
     other.Shuffle();
     ASSERT_TRUE(fresh.Hint(other) || other.inPlaceCount == kCells);
@@ -245,7 +236,7 @@ TEST_F(SolverTest, NoHintWithoutAWayItCanFind) {
     g.history.clear();  // a 30-turn deal, beyond the search's reach, and no way back
     EXPECT_FALSE(solver.Hint(g));
     EXPECT_FALSE(solver.WayBackLength(g));
-    Game blank;  // never dealt: no arrangement of tiles at all
+    Game blank{seam, seam};  // never dealt: no arrangement of tiles at all
     EXPECT_FALSE(solver.Hint(blank));
 }
 
@@ -263,11 +254,11 @@ class History : public SolverTest, public ::testing::WithParamInterface<HistoryC
 TEST_P(History, RecordsEveryStoredTurnSinceTheLatestDeal) {
     const HistoryCase& c = GetParam();
     Deal(6, 9);
-    host.At(1, [&] { c.during(g); });
+    seam.At(1, [&] { c.during(g); });
     PlayerTurn(g, {0, 1}, false);
     const int dealt = GroupCount(6) + 9;
     EXPECT_EQ(static_cast<int>(g.history.size()), dealt + c.turnsAfterTheDeal);
-    EXPECT_EQ(Replay(g.history), CellsOf(g));
+    EXPECT_EQ(Replay(g.history), g.Board);
     const int presses = HintHome(g, solver, 60);
     EXPECT_EQ(g.inPlaceCount, kCells);
     EXPECT_LE(presses, dealt + c.turnsAfterTheDeal);

@@ -35,6 +35,7 @@
 
 #include "about/frmAbout.h"
 #include "game/solver.h"
+#include "tests/game/fake_seam.h"
 #include "ui/frmmain.h"
 #include "ui/keys.h"
 
@@ -103,19 +104,21 @@ void PointAt(frmMain& w, QPoint p) {
 // The turns the hint plays from `start`, worked out on a copy of the game
 // away from the window.
 std::vector<GroupTurn> HintedWay(const Game& start, int presses) {
-    Game copy = start;
-    copy.SetHost(nullptr);
+    vuvoza::testing::FakeSeam seam;
+    Game copy(seam, seam);
+    copy.Board = start.Board;
+    copy.lastRow = start.lastRow;
+    copy.inPlaceCount = start.inPlaceCount;
+    copy.history = start.history;
     Solver solver;
     std::vector<GroupTurn> way;
     while (static_cast<int>(way.size()) < presses && copy.inPlaceCount != kCells) {
         const std::optional<GroupTurn> h = solver.Hint(copy);
         if (!h) break;
         way.push_back(*h);
-        copy.selSlot = h->group.slot;
-        copy.selRow = h->group.row;
-        copy.TransferRing(kFalse);
-        copy.turnClockwise = h->clockwise ? kTrue : kFalse;
-        copy.TurnGroup();
+        copy.inPlaceCount =
+            static_cast<std::int16_t>(copy.inPlaceCount + Turn(copy.Board, h->group, h->clockwise));
+        copy.history.push_back(*h);
     }
     return way;
 }
