@@ -167,6 +167,23 @@ struct Table {
 
 constexpr std::uint8_t kNoMove = 0xFF;
 
+// Calls next(board, hash, move) for every board one turn from `from`, which
+// was reached by move `via` (kNoMove for a start): the same group again only
+// gives boards of the last two layers, so its turns are left out. `from` is a
+// copy, so that next may add to the set it came from.
+template <class Next>
+void ForEachNext(const Model& m, const State from, std::uint8_t via, Next next) {
+    const int lastGroup = via == kNoMove ? -1 : via >> 1;
+    const std::uint64_t fromHash = HashOf(from);
+    for (int mv = 0; mv < m.moves; ++mv) {
+        if ((mv >> 1) == lastGroup) continue;
+        State s = from;
+        std::uint64_t h = fromHash;
+        m.Apply(s, h, mv);
+        next(static_cast<const State&>(s), h, mv);
+    }
+}
+
 // How many boards `depth` turns can reach at most: every move first, then
 // every move but those of the group just turned.
 constexpr std::size_t ReachBound(int moves, int depth) {
@@ -185,20 +202,12 @@ Table BuildTable(const Model& m, int depth) {
     std::size_t begin = 0, end = 1;
     for (int d = 1; d <= depth; ++d) {
         for (std::size_t i = begin; i < end; ++i) {
-            const int lastGroup = via[i] == kNoMove ? -1 : via[i] >> 1;
-            const State from = t.set.state(i);
-            const std::uint64_t fromHash = HashOf(from);
-            for (int mv = 0; mv < m.moves; ++mv) {
-                // The same group again only gives boards of the last layers.
-                if ((mv >> 1) == lastGroup) continue;
-                State s = from;
-                std::uint64_t h = fromHash;
-                m.Apply(s, h, mv);
-                if (t.set.Find(s, h) >= 0) continue;
+            ForEachNext(m, t.set.state(i), via[i], [&](const State& s, std::uint64_t h, int mv) {
+                if (t.set.Find(s, h) >= 0) return;
                 t.set.Insert(s, h);
                 t.distance.push_back(static_cast<std::uint8_t>(d));
                 via.push_back(static_cast<std::uint8_t>(mv));
-            }
+            });
         }
         begin = end;
         end = t.set.size();
@@ -256,15 +265,8 @@ std::optional<Way> Search(const Model& m, const Table& t, const State& start, in
         State bestState{};
         std::uint64_t bestHash = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            const int lastGroup = via[i] == kNoMove ? -1 : via[i] >> 1;
-            const State from = seen.state(i);
-            const std::uint64_t fromHash = HashOf(from);
-            for (int mv = 0; mv < m.moves; ++mv) {
-                if ((mv >> 1) == lastGroup) continue;
-                State s = from;
-                std::uint64_t h = fromHash;
-                m.Apply(s, h, mv);
-                if (keep && seen.Find(s, h) >= 0) continue;
+            ForEachNext(m, seen.state(i), via[i], [&](const State& s, std::uint64_t h, int mv) {
+                if (keep && seen.Find(s, h) >= 0) return;
                 if (const int d = t.Distance(s, h); d >= 0 && f + d < best) {
                     best = f + d;
                     bestFrom = i;
@@ -277,7 +279,7 @@ std::optional<Way> Search(const Model& m, const Table& t, const State& start, in
                     parent.push_back(static_cast<std::int32_t>(i));
                     via.push_back(static_cast<std::uint8_t>(mv));
                 }
-            }
+            });
         }
         if (best != INT_MAX) {
             if (best > maxLen) return std::nullopt;
