@@ -831,20 +831,26 @@ private slots:
         QTest::addColumn<int>("lastRow");
         QTest::addColumn<bool>("placeable");
         QTest::addColumn<Qt::KeyboardModifiers>("mods");
-        QTest::newRow("7 rows") << 6 << true << Qt::KeyboardModifiers();
-        QTest::newRow("7 rows, pointer fixed") << 6 << false << Qt::KeyboardModifiers();
-        QTest::newRow("5 rows, Shift+H") << 4 << true << Qt::KeyboardModifiers(Qt::ShiftModifier);
-        QTest::newRow("4 rows, Ctrl+H, pointer fixed")
-            << 3 << false << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("7 rows") << 6 << true << Qt::KeyboardModifiers() << 1;
+        QTest::newRow("7 rows, pointer fixed") << 6 << false << Qt::KeyboardModifiers() << 1;
+        QTest::newRow("7 rows at 2x") << 6 << true << Qt::KeyboardModifiers() << 2;
+        QTest::newRow("5 rows, Shift+H")
+            << 4 << true << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1;
+        QTest::newRow("4 rows, Ctrl+H, pointer fixed, 3x")
+            << 3 << false << Qt::KeyboardModifiers(Qt::ControlModifier) << 3;
     }
 
     void hintKey() {
         QFETCH(int, lastRow);
         QFETCH(bool, placeable);
         QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(int, zoom);
         auto w = Open();
         w->SetPointerPlaceable(placeable);
         PointAt(*w, {2, 2});
+        for (int z = 1; z < zoom; ++z)
+            QTest::keyClick(w->client(), Qt::Key_Equal, Qt::ControlModifier);
         DealUnsolved(*w, lastRow);
         const std::vector<GroupTurn> way = HintedWay(w->game(), 1);
         QCOMPARE(way.size(), 1u);
@@ -862,7 +868,7 @@ private slots:
         QCOMPARE(g.turnClockwise, hint.clockwise ? kTrue : kFalse);
         const Point view = GroupViewOrigin(hint.group.slot, hint.group.row, lastRow);
         const QPoint centre(view.x + 40, view.y + 41);
-        QCOMPARE(QCursor::pos(), placeable ? w->client()->mapToGlobal(centre) : pointer);
+        QCOMPARE(QCursor::pos(), placeable ? w->client()->mapToGlobal(centre * zoom) : pointer);
         // The arrows step on from the hinted group's cell, wherever the
         // pointer could not follow.
         QTest::keyClick(w->client(), Qt::Key_Down);
