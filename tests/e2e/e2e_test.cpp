@@ -665,11 +665,15 @@ TEST_F(E2E, HintKeyPlaysAShortestWayOnFourRowsAndTheWayBackOnSeven) {
         ExpectClient(Expected(board, 6, moves, sel),
                      "after the player's turn " + std::to_string(moves));
     }
+    // The way back the game recorded: the deal's turns and the player's three.
     const int limit = GroupCount(6) + 9 + 3;
-    while (board != SolvedBoard() && moves < limit)
-        ASSERT_TRUE(PressHint(board, 6, moves)) << "hint after " << moves << " turns";
-    std::printf("7 rows: home after 3 turns of the player's and %d hints\n", moves - 3);
-    ASSERT_EQ(board, SolvedBoard()) << "not home within " << limit << " turns";
+    int hints = 0;
+    while (board != SolvedBoard() && hints < limit) {
+        ASSERT_TRUE(PressHint(board, 6, moves)) << "hint " << hints + 1;
+        ++hints;
+    }
+    std::printf("7 rows: home after 3 turns of the player's and %d hints\n", hints);
+    ASSERT_EQ(board, SolvedBoard()) << "not home within " << limit << " hints";
     ASSERT_NO_FATAL_FAILURE(DismissCompletionOnce());
     ExpectClient(Expected(SolvedBoard(), 6, moves), "completed 7-row board");
 
