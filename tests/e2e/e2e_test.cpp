@@ -623,6 +623,8 @@ TEST_F(E2E, HintKeyPlaysAShortestWayOnFourRowsAndTheWayBackOnSeven) {
     ExpectClient(Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
     MoveTo(kParked);
     Key("BackSpace");
+    // The solved board on the screen would read as a fresh deal too.
+    ASSERT_TRUE(WaitFor([&] { return Client() != Expected(SolvedBoard(), 3, 0); }, kPatience));
     BoardCells board = ReadDealtBoard(3);
     ASSERT_NE(board, SolvedBoard());
     const std::optional<std::vector<Move>> shortest = Solve(board, 3, 16);
@@ -651,6 +653,7 @@ TEST_F(E2E, HintKeyPlaysAShortestWayOnFourRowsAndTheWayBackOnSeven) {
     ExpectClient(Expected(SolvedBoard(), 6, 0), "solved 7-row board after the 7 key");
     MoveTo(kParked);
     Key("BackSpace");
+    ASSERT_TRUE(WaitFor([&] { return Client() != Expected(SolvedBoard(), 6, 0); }, kPatience));
     board = ReadDealtBoard(6);
     ASSERT_NE(board, SolvedBoard());
     moves = 0;
