@@ -231,7 +231,11 @@ protected:
             [&] {
                 const Surface c = Client();
                 b = ReadBoard(c, *sheet_, lastRow);
-                return b && ReadCounter(c, *sheet_, lastRow) == 0 && c == Expected(*b, lastRow, 0);
+                // The solved board still on the screen reads as a whole board too, until
+                // the key that deals has reached the game; a deal that comes out solved
+                // by chance (about once in a hundred thousand) fails here rather than guess.
+                return b && *b != SolvedBoard() && ReadCounter(c, *sheet_, lastRow) == 0 &&
+                       c == Expected(*b, lastRow, 0);
             },
             kPatience, 10ms);
         EXPECT_TRUE(read) << "no whole board of " << lastRow + 1
@@ -353,8 +357,6 @@ TEST_F(E2E, TitleMenuDealAndAFourRowGameSolvedWithTheMouse) {
 
     MoveTo(kParked);
     Key("BackSpace");
-    // (A deal can come out solved by chance, about once in a hundred thousand
-    // deals; the test then fails here rather than guess.)
     BoardCells board = ReadDealtBoard(3);
     ExpectPermutationOfHome(board, 3);
     ASSERT_NE(board, SolvedBoard());
@@ -623,8 +625,6 @@ TEST_F(E2E, HintKeyPlaysAShortestWayOnFourRowsAndTheWayBackOnSeven) {
     ExpectClient(Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
     MoveTo(kParked);
     Key("BackSpace");
-    // The solved board on the screen would read as a fresh deal too.
-    ASSERT_TRUE(WaitFor([&] { return Client() != Expected(SolvedBoard(), 3, 0); }, kPatience));
     BoardCells board = ReadDealtBoard(3);
     ASSERT_NE(board, SolvedBoard());
     const std::optional<std::vector<Move>> shortest = Solve(board, 3, 16);
@@ -653,7 +653,6 @@ TEST_F(E2E, HintKeyPlaysAShortestWayOnFourRowsAndTheWayBackOnSeven) {
     ExpectClient(Expected(SolvedBoard(), 6, 0), "solved 7-row board after the 7 key");
     MoveTo(kParked);
     Key("BackSpace");
-    ASSERT_TRUE(WaitFor([&] { return Client() != Expected(SolvedBoard(), 6, 0); }, kPatience));
     board = ReadDealtBoard(6);
     ASSERT_NE(board, SolvedBoard());
     moves = 0;

@@ -109,7 +109,11 @@ BoardCells Play::ReadDealtBoard(int lastRow) {
         [&] {
             const Surface c = Client();
             b = ReadBoard(c, sheet_, lastRow);
-            return b && ReadCounter(c, sheet_, lastRow) == 0 && c == Expected(*b, lastRow, 0);
+            // The solved board still on the screen reads as a whole board too, until
+            // the key that deals has reached the game; a deal that comes out solved
+            // by chance (about once in a hundred thousand) fails here rather than guess.
+            return b && *b != SolvedBoard() && ReadCounter(c, sheet_, lastRow) == 0 &&
+                   c == Expected(*b, lastRow, 0);
         },
         kPatience, 10ms);
     EXPECT_TRUE(read) << "no whole board of " << lastRow + 1
