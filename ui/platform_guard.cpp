@@ -4,9 +4,9 @@
 #include <unistd.h>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <vector>
 
 namespace vuvoza {
@@ -90,21 +90,29 @@ void PlatformGuard::Opened() {
 }
 
 std::string PlatformFailureLine(std::string_view qtOutput) {
-    // Qt names each plugin it tried in one of these two ways.
-    static const std::regex tried(R"re(Could not (find|load) the Qt platform plugin "([^"]*)")re");
-    std::vector<std::string> names;
+    // Qt names each plugin it tried in one of these two ways. A plain scan
+    // rather than std::regex, whose templates would double the binary for
+    // one line of text.
+    static constexpr std::string_view kFind = "Could not find the Qt platform plugin \"";
+    static constexpr std::string_view kLoad = "Could not load the Qt platform plugin \"";
+    static_assert(kFind.size() == kLoad.size());
+    std::vector<std::string_view> names;
     std::string list;
-    const std::string text(qtOutput);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), tried);
-         it != std::sregex_iterator(); ++it) {
-        const std::string name = (*it)[2].str();
-        bool seen = false;
-        for (const std::string& n : names) seen = seen || n == name;
-        if (seen) continue;
+    for (std::size_t at = 0; at < qtOutput.size(); ++at) {
+        const std::string_view rest = qtOutput.substr(at);
+        const bool notFound = rest.starts_with(kFind);
+        if (!notFound && !rest.starts_with(kLoad)) continue;
+        const std::size_t from = at + kFind.size();
+        const std::size_t to = qtOutput.find('"', from);
+        if (to == std::string_view::npos) break;
+        const std::string_view name = qtOutput.substr(from, to - from);
+        at = to;
+        if (std::find(names.begin(), names.end(), name) != names.end()) continue;
         names.push_back(name);
         if (!list.empty()) list += ", then ";
-        list += "\"" + name + "\"" +
-                ((*it)[1].str() == "find" ? " (not installed)" : " (could not start)");
+        list += "\"";
+        list += name;
+        list += notFound ? "\" (not installed)" : "\" (could not start)";
     }
     std::string line = "vuvoza: no window could be opened: tried Qt's platform ";
     line += list.empty() ? std::string("plugins (none started)") : list;
