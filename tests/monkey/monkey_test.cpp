@@ -62,18 +62,23 @@ struct KeyInput {
     bool keypad;
 };
 
-// The game's keys, then others it must ignore or treat as "any other key".
-constexpr std::array<KeyInput, 30> kKeys = {{
-    {Qt::Key_4, false},      {Qt::Key_5, false},        {Qt::Key_6, false},
-    {Qt::Key_7, false},      {Qt::Key_4, true},         {Qt::Key_5, true},
-    {Qt::Key_6, true},       {Qt::Key_7, true},         {Qt::Key_Backspace, false},
-    {Qt::Key_Delete, false}, {Qt::Key_PageDown, false}, {Qt::Key_Left, false},
-    {Qt::Key_Up, false},     {Qt::Key_Right, false},    {Qt::Key_Down, false},
-    {Qt::Key_Delete, true},  {Qt::Key_PageDown, true},  {Qt::Key_Left, true},
-    {Qt::Key_Space, false},  {Qt::Key_Return, false},   {Qt::Key_Escape, false},
-    {Qt::Key_Tab, false},    {Qt::Key_A, false},        {Qt::Key_Z, false},
-    {Qt::Key_0, false},      {Qt::Key_8, true},         {Qt::Key_Home, false},
-    {Qt::Key_PageUp, false}, {Qt::Key_F1, false},       {Qt::Key_Insert, false},
+// The game's keys, then others it must ignore or treat as "any other key",
+// then the hint, the zoom keys (zooming when the modifier drawn is Ctrl) and
+// modifiers pressed alone.
+constexpr std::array<KeyInput, 38> kKeys = {{
+    {Qt::Key_4, false},       {Qt::Key_5, false},        {Qt::Key_6, false},
+    {Qt::Key_7, false},       {Qt::Key_4, true},         {Qt::Key_5, true},
+    {Qt::Key_6, true},        {Qt::Key_7, true},         {Qt::Key_Backspace, false},
+    {Qt::Key_Delete, false},  {Qt::Key_PageDown, false}, {Qt::Key_Left, false},
+    {Qt::Key_Up, false},      {Qt::Key_Right, false},    {Qt::Key_Down, false},
+    {Qt::Key_Delete, true},   {Qt::Key_PageDown, true},  {Qt::Key_Left, true},
+    {Qt::Key_Space, false},   {Qt::Key_Return, false},   {Qt::Key_Escape, false},
+    {Qt::Key_Tab, false},     {Qt::Key_A, false},        {Qt::Key_Z, false},
+    {Qt::Key_0, false},       {Qt::Key_8, true},         {Qt::Key_Home, false},
+    {Qt::Key_PageUp, false},  {Qt::Key_F1, false},       {Qt::Key_Insert, false},
+    {Qt::Key_H, false},       {Qt::Key_Equal, false},    {Qt::Key_Plus, false},
+    {Qt::Key_Plus, true},     {Qt::Key_Minus, false},    {Qt::Key_Shift, false},
+    {Qt::Key_Control, false}, {Qt::Key_Alt, false},
 }};
 
 class Monkey {
