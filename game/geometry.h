@@ -59,6 +59,13 @@ inline constexpr int kPointerCellWidth = 12, kPointerCellHeight = 18;
 constexpr Point PointerCellOrigin(int slot, int row, int lastRow) {
     return {12 * (slot - row) + 98, 18 * row - 9 * lastRow + 74};
 }
+// The middle of that cell (x + 6, y + 9), which is also (40, 41) into the
+// group's view rectangle: where the pointer keys and the hint put the pointer
+// on a group, well away from its neighbours' cells.
+constexpr Point PointerCellCentre(int slot, int row, int lastRow) {
+    const Point o = PointerCellOrigin(slot, row, lastRow);
+    return {o.x + kPointerCellWidth / 2, o.y + kPointerCellHeight / 2};
+}
 
 // The pointer cell under client pixel (x, y): 12 x 18 pixels per (slot, row),
 // floored toward minus infinity and held in 16 bits, however far outside the
@@ -72,5 +79,6 @@ GroupAddress PointedGroup(double x, double y, int lastRow);
 
 static_assert(CellX(0, 0) + 12 == kClientWidth / 2, "the apex tile is centred");
 static_assert(GroupViewOrigin(0, 1, 6) == Point{52, 6});
+static_assert(PointerCellCentre(0, 1, 6) == Point{52 + 40, 6 + 41});
 
 }  // namespace vuvoza

@@ -360,6 +360,10 @@ QPointF frmMain::ToClient(QPointF logical) const {
     return {zoom::ToClient(logical.x(), zoom_), zoom::ToClient(logical.y(), zoom_)};
 }
 
+void frmMain::PlacePointer(QPointF at) const {
+    QCursor::setPos(client_->mapToGlobal(at * zoom_).toPoint());
+}
+
 void frmMain::KeepOnScreen() {
     const QScreen* s = screen();
     if (!s) return;
@@ -465,12 +469,12 @@ void frmMain::PlayHint() {
     // the event loop, and lands in the same cell, so it changes nothing; the
     // selection is made now, as that report would make it, because the turn
     // below needs it.
-    const Point origin = GroupViewOrigin(hint->group.slot, hint->group.row, g.lastRow);
-    const QPoint centre(origin.x + 40, origin.y + 41);
+    const Point c = PointerCellCentre(hint->group.slot, hint->group.row, g.lastRow);
+    const QPointF centre(c.x, c.y);
     if (pointerPlaceable_)
-        QCursor::setPos(client_->mapToGlobal(QPointF(centre) * zoom_).toPoint());
+        PlacePointer(centre);
     else
-        knownPointer_ = QPointF(centre);
+        knownPointer_ = centre;
     Form_MouseMove(0, 0, static_cast<float>(centre.x()), static_cast<float>(centre.y()));
     if (g.selSlot != hint->group.slot || g.selRow != hint->group.row) return;
     g.turnClockwise = hint->clockwise ? kTrue : kFalse;
@@ -504,7 +508,7 @@ void frmMain::StepPointer(std::int16_t keyCode) {
         const QPointF inside(
             std::clamp(to.x(), corner.x + margin, corner.x + kPointerCellWidth - margin),
             std::clamp(to.y(), corner.y + margin, corner.y + kPointerCellHeight - margin));
-        QCursor::setPos(client_->mapToGlobal(inside * zoom_).toPoint());
+        PlacePointer(inside);
         return;
     }
     // Wayland lets no client place the pointer: hand the stepped position to
@@ -513,9 +517,9 @@ void frmMain::StepPointer(std::int16_t keyCode) {
     // guessed corner took a dozen presses to reach the board): the first arrow
     // goes to the first group of the group list, and other keys stay put.
     if (!knownPointer_ && step == PointerStep{}) return;
-    const Point first = GroupViewOrigin(ShuffleEntry(1).slot, ShuffleEntry(1).row, game_.lastRow);
-    const QPointF to = knownPointer_ ? *knownPointer_ + QPointF(step.dx, step.dy)
-                                     : QPointF(first.x + 40, first.y + 41);
+    const Point first = PointerCellCentre(ShuffleEntry(1).slot, ShuffleEntry(1).row, game_.lastRow);
+    const QPointF to =
+        knownPointer_ ? *knownPointer_ + QPointF(step.dx, step.dy) : QPointF(first.x, first.y);
     knownPointer_ = to;
     Form_MouseMove(0, 0, static_cast<float>(to.x()), static_cast<float>(to.y()));
 }

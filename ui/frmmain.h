@@ -118,6 +118,9 @@ private:
     void KeepOnScreen();
     // A logical position in the client area, in client pixels.
     QPointF ToClient(QPointF logical) const;
+    // Puts the system pointer on client pixel `at`, as near as the screen's
+    // whole logical pixels allow.
+    void PlacePointer(QPointF at) const;
     // The H key: one turn of the way home, made as the player would make it.
     void PlayHint();
 
