@@ -2,7 +2,7 @@
 // order, the list boards are dealt from, and the turn itself. Everything here
 // is constexpr data and pure functions, so it is checked at compile time where
 // a slip would be silent and usable from the core, the drawing layer and the
-// tests' solver alike.
+// hint's solver alike.
 #pragma once
 
 #include <array>

@@ -81,15 +81,16 @@ struct Model {
             }
     }
 
-    // The same permutation as Game::CycleRing followed by the store.
+    // The game's own turn (Turn in game/board.h) on this representation,
+    // keeping the hash up to date.
     void Apply(State& s, std::uint64_t& h, int move) const {
         const auto& cells = ring[static_cast<std::size_t>(move >> 1)];
-        const int from = (move & 1) ? 2 : 4;
+        const bool clockwise = (move & 1) != 0;
         std::uint8_t before[6];
         for (int i = 0; i < 6; ++i) before[i] = s[cells[static_cast<std::size_t>(i)]];
         for (int i = 0; i < 6; ++i) {
             const std::uint8_t c = cells[static_cast<std::size_t>(i)];
-            const std::uint8_t t = before[(i + from) % 6];
+            const std::uint8_t t = before[TurnSource(i, clockwise)];
             h ^= kKeys.key[c][s[c]] ^ kKeys.key[c][t];
             s[c] = t;
         }
@@ -441,10 +442,6 @@ std::vector<std::uint8_t> BuildDistances4(const Model& m) {
     }
     return dist;
 }
-
-}  // namespace
-
-namespace {
 
 // Chosen with bench/bench_hint (figures in docs/performance.md), by lastRow
 // 3..6. The table stops where the next layer would cost tens of megabytes;
