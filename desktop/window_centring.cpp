@@ -5,10 +5,12 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 namespace vuvoza {
 
-WindowCentring::WindowCentring(QWidget* window, On on) : QObject(window), window_(window), on_(on) {
+WindowCentring::WindowCentring(QWidget* window, On on, std::function<void()> framed)
+    : QObject(window), window_(window), on_(on), onFramed_(std::move(framed)) {
     window_->installEventFilter(this);
 }
 
@@ -24,6 +26,7 @@ void WindowCentring::Centre() {
 void WindowCentring::RecentreOnceFramed() {
     if (framed_ || window_->frameGeometry().size() == window_->geometry().size()) return;
     framed_ = true;
+    if (onFramed_) onFramed_();
     Centre();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class QEvent;
 class QWidget;
@@ -21,7 +22,10 @@ public:
     };
 
     // Watches `window`, which owns the helper, for its show and its moves.
-    WindowCentring(QWidget* window, On on);
+    // `framed`, if given, runs once the frame is first known, just before the
+    // centring that follows: the one moment a window that sizes itself by the
+    // frame can do so and still open centred.
+    WindowCentring(QWidget* window, On on, std::function<void()> framed = {});
 
     // Centres the window now; does nothing while there is no screen.
     void Centre();
@@ -34,6 +38,7 @@ private:
 
     QWidget* window_;
     On on_;
+    std::function<void()> onFramed_;
     bool framed_ = false;
 };
 

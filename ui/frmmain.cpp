@@ -143,7 +143,11 @@ frmMain::frmMain(Surface sheet, QWidget* parent)
       presenter_(pictures_.window, client_, [this] { Form_Paint(); }),
       platform_(client_),
       game_(pictures_, platform_),
-      centring_(new WindowCentring(this, WindowCentring::On::OwnScreen)) {
+      // Only once framed can the frame be counted, and the stored zoom may
+      // turn out not to fit after all.
+      centring_(new WindowCentring(this, WindowCentring::On::OwnScreen, [this] {
+          if (zoom_ > LargestZoom()) ApplyZoom(LargestZoom());
+      })) {
     setWindowTitle(u"Vuvoza"_s);
     setWindowIcon(WindowIcon());
     // A fixed frame with minimise and close but no maximise button.
@@ -300,21 +304,6 @@ void frmMain::Form_Paint() {
 void frmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     client_->setFocus();
-}
-
-void frmMain::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    // The first move that shows a frame is the window manager framing the
-    // window: only now can the frame be counted, and the stored zoom may
-    // turn out not to fit after all. (The centring has just centred the
-    // window as it was, so the smaller one is centred once more.)
-    if (!framed_ && frameGeometry().size() != geometry().size()) {
-        framed_ = true;
-        if (zoom_ > LargestZoom()) {
-            ApplyZoom(LargestZoom());
-            centring_->Centre();
-        }
-    }
 }
 
 void frmMain::ApplyZoom(int z) {

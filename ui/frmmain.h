@@ -105,7 +105,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     friend class ClientArea;
@@ -143,7 +142,6 @@ private:
     QAction* mnVer_ = nullptr;
 
     int zoom_ = zoom::kMin;
-    bool framed_ = false;
     bool pointerPlaceable_ = true;
     // The pointer as the last pointer event had it: on the screen as Qt
     // rounds it, and exactly in the client area, both in logical pixels.
