@@ -115,11 +115,12 @@ private:
                                          (b.testFlag(Qt::MiddleButton) ? 4 : 0));
     }
 
-    // 1 Shift, 2 Ctrl, 4 Alt: passed on for completeness, the handlers ignore it.
+    // Only the key handler reads it, for Ctrl with the zoom keys; the pointer
+    // handlers are handed it all the same.
     static std::int16_t ShiftOf(Qt::KeyboardModifiers m) {
-        return static_cast<std::int16_t>((m.testFlag(Qt::ShiftModifier) ? 1 : 0) |
-                                         (m.testFlag(Qt::ControlModifier) ? 2 : 0) |
-                                         (m.testFlag(Qt::AltModifier) ? 4 : 0));
+        return static_cast<std::int16_t>((m.testFlag(Qt::ShiftModifier) ? kShiftMask : 0) |
+                                         (m.testFlag(Qt::ControlModifier) ? kCtrlMask : 0) |
+                                         (m.testFlag(Qt::AltModifier) ? kAltMask : 0));
     }
 
     frmMain* owner_;
