@@ -2,9 +2,10 @@
 //
 // The drawing layer reports every rectangle it changes on the window surface;
 // the presenter converts just that rectangle into the screen's image and asks
-// the client widget to repaint it, enlarged by the window's zoom. A repaint the platform asks for
-// on its own (the window was exposed) is answered by redrawing the surface first, as the game keeps
-// no picture of the window apart from the surface itself.
+// the client widget to repaint it, enlarged by the window's zoom. A repaint
+// the platform asks for on its own (the window was exposed) is answered by
+// redrawing the surface first, as the game keeps no picture of the window
+// apart from the surface itself.
 #pragma once
 
 #include <QImage>
