@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QString>
 #include <cstdio>
-#include <cstdlib>
 
 #include "assets/assets.h"
 #include "ui/command_line.h"
