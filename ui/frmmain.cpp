@@ -29,11 +29,11 @@ namespace vuvoza {
 
 // The client area: the only focusable widget of the window, so every key
 // reaches the game, and the one place pointer events are read in client
-// pixels. It keeps no picture; painting and input go straight to frmMain.
+// pixels. It keeps no picture: painting goes straight to the presenter, input
+// to frmMain, and its size is the zoom's (frmMain::ApplyZoom).
 class ClientArea final : public QWidget {
 public:
     explicit ClientArea(frmMain* owner) : QWidget(owner), owner_(owner) {
-        setFixedSize(kClientWidth, kClientHeight);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
         // Everything is painted from the game's pictures.
