@@ -150,8 +150,8 @@ private:
     };
     std::optional<PointerAt> lastPointer_;
     // Where the pointer last was over the client area, in client pixels, or
-    // where the last step put it where the system pointer stays put; nothing
-    // until either happened.
+    // where the last step or hint put it where the system pointer stays put;
+    // nothing until one of these happened.
     std::optional<QPointF> knownPointer_;
     bool unloaded_ = false;
 };
