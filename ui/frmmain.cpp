@@ -105,7 +105,7 @@ private:
     QPointF Track(const QSinglePointEvent& e) {
         const QPointF p = e.position(), s = e.scenePosition();
         const QPointF exact = p == QPointF(p.toPoint()) ? p + (s - QPointF(s.toPoint())) : p;
-        owner_->lastPointer_ = {e.globalPosition(), exact};
+        owner_->lastPointer_ = {e.globalPosition(), exact, mapToGlobal(QPoint())};
         return exact;
     }
 
@@ -487,9 +487,11 @@ void frmMain::StepPointer(std::int16_t keyCode) {
         // pixels, it can only be placed on whole ones, and the window's
         // corner may itself lie between two. The step starts from the exact
         // place the last pointer event gave (QCursor's is rounded), as long
-        // as the pointer has not moved since, and ends one and a half logical
-        // pixels inside its cell, which neither rounding can carry it out of.
-        const bool exact = lastPointer_ && lastPointer_->global.toPoint() == cursor;
+        // as neither the pointer nor the window has moved since, and ends one
+        // and a half logical pixels inside its cell, which neither rounding
+        // can carry it out of.
+        const bool exact = lastPointer_ && lastPointer_->global.toPoint() == cursor &&
+                           lastPointer_->origin == client_->mapToGlobal(QPoint());
         const QPointF local = exact ? lastPointer_->local : QPointF(client_->mapFromGlobal(cursor));
         const QPointF to = ToClient(local) + QPointF(step.dx, step.dy);
         const double margin = 1.5 / zoom_;

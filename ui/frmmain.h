@@ -145,8 +145,11 @@ private:
     bool pointerPlaceable_ = true;
     // The pointer as the last pointer event had it: on the screen as Qt
     // rounds it, and exactly in the client area, both in logical pixels.
+    // origin: the client area's corner on the screen then. The exact place
+    // stands only while neither the pointer nor the window has moved since.
     struct PointerAt {
         QPointF global, local;
+        QPoint origin;
     };
     std::optional<PointerAt> lastPointer_;
     // Where the pointer last was over the client area, in client pixels, or

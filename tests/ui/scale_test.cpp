@@ -4,6 +4,7 @@
 // since the screen's scale is fixed when the application object is made; the
 // offscreen platform is given a screen whose dots per inch say that scale.
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
@@ -138,6 +139,26 @@ private slots:
                 qPrintable(
                     QStringLiteral("device pixel %1: (%2, %3)").arg(d).arg(got.x()).arg(got.y())));
         }
+    }
+
+    // The window moved under a pointer that stayed put: the next arrow step
+    // starts from where the pointer now is over the board, not from the exact
+    // place it last had in the window.
+    void stepAfterTheWindowMoved() {
+        if (g_whole == 1) QSKIP("the exact place is kept only on a scaled desktop");
+        auto w = Open(1);
+        const QPoint inCell(90 * g_whole + 1, 82 * g_whole);  // in (2, 3)
+        const QPointF at =
+            QPointF(w->client()->mapTo(w.get(), QPoint())) + QPointF(inCell) / g_whole;
+        QCursor::setPos(w->windowHandle()->mapToGlobal(at).toPoint());
+        QCoreApplication::processEvents();
+        MoveToDevicePixel(*w, inCell.x(), inCell.y());
+        QCOMPARE(QPoint(w->game().selSlot, w->game().selRow), QPoint(2, 3));
+        w->move(w->pos() + QPoint(24, 0));  // now in (0, 3)
+        QTest::keyClick(w->client(), Qt::Key_Right);
+        const QPointF now = w->client()->mapFromGlobal(QPointF(QCursor::pos()));
+        const GroupAddress g = PointedGroup(now.x(), now.y(), 6);
+        QCOMPARE(QPoint(g.slot, g.row), QPoint(1, 3));
     }
 
     // The screen (1280 x 600 logical pixels) holds 3x but not 4x.
