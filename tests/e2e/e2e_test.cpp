@@ -154,9 +154,22 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !(windows = x_->FindMappedWindows("Vuvoza")).empty(); },
                             kPatience));
         if (scale_ > 1) {
-            const std::optional<Rect> g = x_->Geometry(windows[0]);
-            ASSERT_TRUE(g);
-            origin_ = {g->x, g->y + g->h - kClientHeight * scale_};
+            // A window is mapped before its first paint: the background read
+            // off an unpainted client area would spoil every later picture,
+            // so wait for the title logo at its place inside the window.
+            std::vector<Point> logo;
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    const std::optional<Rect> g = x_->Geometry(windows[0]);
+                    if (!g) return !game_.Running();
+                    origin_ = {g->x, g->y + g->h - kClientHeight * scale_};
+                    logo = FindRegion(Client(), *sheet_, sheet::kTitleLogo);
+                    return (logo.size() == 1 && logo[0].x == 40 && logo[0].y == 60) ||
+                           !game_.Running();
+                },
+                kPatience, 20ms))
+                << "no title logo in the window";
+            ASSERT_TRUE(game_.Running()) << "the game ended at start";
         }
         ASSERT_TRUE(x_->Xdotool({"windowfocus", "--sync", std::to_string(windows[0])}));
         background_ = Client().at(0, 0);
