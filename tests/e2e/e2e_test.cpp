@@ -488,21 +488,20 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
     EXPECT_NE(ReadFile(SettingsFile()).find("Layers=5"), std::string::npos)
         << ReadFile(SettingsFile());
 
-    // Quit while a turn is animating: the process ends within a second.
+    // Quit while a turn is animating ends the game cleanly. That the turn is
+    // abandoned rather than finished is shown in-process (the ui tests read
+    // the angle); a clock here would only measure the machine's load and the
+    // sanitizer's exit.
     MoveTo(PointerCell(0, 1, 5));
     ExpectClient(Expected(six, 5, 0, Selection{0, 1}), "group (0, 1) of the 6-row board lifted");
     const Surface rest = Client();
     Key("Next");
     EXPECT_TRUE(WaitFor([&] { return Client() != rest; }, kPatience, 1ms))
         << "the turn did not start";
-    const auto quitAt = std::chrono::steady_clock::now();
     Key("alt+g q");
     const auto st = WaitExit(10s);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - quitAt);
     ASSERT_TRUE(st) << "Quit during a turn did not end the game";
     EXPECT_EQ(*st, 0);
-    EXPECT_LT(took.count(), 1000) << "Quit during a turn took " << took.count() << " ms";
 
     // After a restart the stored size is used: the first deal has 6 rows.
     const std::string stored = ReadFile(SettingsFile());
