@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "game/geometry.h"
 #include "render/sheet.h"
 #include "render/surface.h"
 #include "tools/artwork.h"

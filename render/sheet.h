@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "game/board.h"
-#include "game/geometry.h"
 #include "render/surface.h"
 
 namespace vuvoza::sheet {

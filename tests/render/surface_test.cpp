@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "game/geometry.h"
 #include "render/sheet.h"
 #include "render/surface.h"
 #include "tools/artwork.h"
