@@ -1,61 +1,133 @@
 #include "game/game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace vuvoza {
 
 Game::Game(Drawing& drawing, Platform& platform, int lastRow)
-    : drawing_(drawing), platform_(platform), position_(SolvedPosition(lastRow)) {
+    : drawing_(drawing), platform_(platform) {
+    deal_.position = SolvedPosition(lastRow);
     drawing_.DrawTitle();
 }
 
 void Game::LeaveTitle() {
     if (!takesInput() || phase_ != Phase::NoBoard) return;
-    Deal();
+    if (TakeOfferedDeal()) return;
+    NewDeal(lastRow(), false);
 }
 
 void Game::Shuffle() {
     if (!takesInput()) return;
-    shufflePending_ = true;
-    Deal();
+    // Behind the new deal, so that Undo brings the kept game back.
+    if (phase_ == Phase::NoBoard && offered_) {
+        earlier_.push_back({std::move(*offered_), true});
+        offered_.reset();
+    }
+    NewDeal(lastRow(), true);
 }
 
 bool Game::SetSize(int lastRow) {
-    if (!takesInput() || lastRow < kMinLastRow || lastRow > kMaxLastRow ||
-        lastRow == position_.lastRow)
-        return false;
-    position_.lastRow = static_cast<std::int16_t>(lastRow);
-    Deal();
+    if (!takesInput() || lastRow < kMinLastRow || lastRow > kMaxLastRow) return false;
+    // The kept game comes back at its own size, whichever size was asked
+    // for: the key only chose to leave the title screen.
+    const int before = this->lastRow();
+    if (TakeOfferedDeal()) return this->lastRow() != before;
+    if (lastRow == before) return false;
+    NewDeal(lastRow, shufflePending_);
     return true;
+}
+
+void Game::OfferKeptDeal(PlayedDeal d) {
+    if (phase_ != Phase::NoBoard) return;
+    offered_ = std::move(d);
 }
 
 void Game::Select(std::optional<GroupAddress> g) {
     // A solved board is not played: not the solved first deal, and not a
     // completed board while its last turn still swings into place.
     if (!takesInput() || phase_ == Phase::NoBoard || isSolved()) return;
-    if (g && !IsValidGroup(*g, position_.lastRow)) g.reset();
+    if (g && !IsValidGroup(*g, lastRow())) g.reset();
     if (g == selection_) return;
-    if (selection_) drawing_.DropGroup(position_, *selection_);
+    if (selection_) drawing_.DropGroup(deal_.position, *selection_);
     selection_ = g;
     // A running animation ends at its next slot, without drawing again.
     turnAngle_ = 0.0f;
     if (g) {
-        drawing_.LiftGroup(position_, *g);
+        drawing_.LiftGroup(deal_.position, *g);
         platform_.SetCrosshairPointer();
     } else {
         platform_.SetDefaultPointer();
     }
 }
 
-void Game::Play(GroupTurn t) {
+void Game::Play(GroupTurn t, TurnBy by) {
     if (!takesInput() || phase_ == Phase::NoBoard) return;
     if (selection_ != t.group) Select(t.group);
     if (selection_ != t.group) return;
-    ApplyPlayerTurn(position_, t);
+    ApplyPlayerTurn(deal_.position, t);
+    if (by == TurnBy::Hint) deal_.hinted = true;
+    // A new turn is a new branch of the game: what was undone is gone.
+    deal_.redo.clear();
+    later_.clear();
+    AnimateTurn(t);
+}
+
+bool Game::canUndo() const {
+    return takesInput() && phase_ != Phase::NoBoard &&
+           (deal_.playerTurns() > 0 || !earlier_.empty());
+}
+
+bool Game::canRedo() const {
+    return takesInput() && phase_ != Phase::NoBoard && (!deal_.redo.empty() || !later_.empty());
+}
+
+void Game::Undo() {
+    if (!canUndo()) return;
+    if (deal_.playerTurns() == 0) {
+        later_.push_back({std::move(deal_), shufflePending_});
+        LeftDeal back = std::move(earlier_.back());
+        earlier_.pop_back();
+        ShowLeftDeal(std::move(back));
+        return;
+    }
+    const GroupTurn last = deal_.position.turns.back();
+    Position& p = deal_.position;
+    p.inPlace = static_cast<std::int16_t>(p.inPlace + Turn(p.cells, last.group, !last.clockwise));
+    p.turns.pop_back();
+    // Counted from the turns themselves: the counter stops at its largest
+    // value, and the turns before that many are still the player's.
+    p.moveCount =
+        static_cast<std::int16_t>(std::min<std::size_t>(deal_.playerTurns(), kMaxMoveCount));
+    deal_.redo.push_back(last);
+    if (!isSolved()) shufflePending_ = deal_.shuffled;
+    // Selected only now: on a completed board nothing can be, and the turn
+    // taken back made it playable.
+    Select(last.group);
+    AnimateTurn({last.group, !last.clockwise});
+}
+
+void Game::Redo() {
+    if (!canRedo()) return;
+    if (deal_.redo.empty()) {
+        earlier_.push_back({std::move(deal_), shufflePending_});
+        LeftDeal next = std::move(later_.back());
+        later_.pop_back();
+        ShowLeftDeal(std::move(next));
+        return;
+    }
+    const GroupTurn t = deal_.redo.back();
+    deal_.redo.pop_back();
+    Select(t.group);
+    ApplyPlayerTurn(deal_.position, t);
+    AnimateTurn(t);
+}
+
+void Game::AnimateTurn(GroupTurn t) {
     // Drawn from where the tiles stood before the turn, swinging into place.
     turnAngle_ = t.clockwise ? kTurnStartAngle : -kTurnStartAngle;
-    drawing_.ShowCounter(position_);
+    drawing_.ShowCounter(deal_.position);
     // A running animation plays this turn from the full angle on its own
     // schedule, rather than starting the slots afresh.
     if (phase_ == Phase::Turning) return;
@@ -71,7 +143,7 @@ void Game::NextFrame() {
     if (phase_ != Phase::Turning) return;
     if (turnAngle_ != 0.0f) {
         turnAngle_ = NextFrameAngle(turnAngle_);
-        drawing_.DrawGroupView(position_, *selection_, turnAngle_);
+        drawing_.DrawGroupView(deal_.position, *selection_, turnAngle_);
         return;
     }
     // The slot after the last frame (or after a selection change set the
@@ -86,7 +158,7 @@ void Game::NextFrame() {
 void Game::DismissCompletion() {
     if (!completionOpen_ || ended_) return;
     completionOpen_ = false;
-    if (selection_) drawing_.DropGroup(position_, *selection_);
+    if (selection_) drawing_.DropGroup(deal_.position, *selection_);
     selection_.reset();
     shufflePending_ = false;
 }
@@ -94,13 +166,44 @@ void Game::DismissCompletion() {
 void Game::SetPosition(Position p) {
     if (!takesInput()) return;
     StopAnimation();
-    position_ = std::move(p);
+    const std::size_t dealt = p.turns.size();
+    deal_ = {std::move(p), dealt, {}, shufflePending_, false};
+    later_.clear();
     ShowNewBoard();
+}
+
+std::optional<PlayedDeal> Game::dealToKeep() const {
+    if (phase_ == Phase::NoBoard || !deal_.shuffled || isSolved()) return std::nullopt;
+    return deal_;
 }
 
 void Game::End() {
     StopAnimation();
     ended_ = true;
+}
+
+void Game::NewDeal(int lastRow, bool scramble) {
+    if (phase_ != Phase::NoBoard) earlier_.push_back({std::move(deal_), shufflePending_});
+    later_.clear();
+    shufflePending_ = scramble;
+    deal_ = {};
+    deal_.position.lastRow = static_cast<std::int16_t>(lastRow);
+    Deal();
+}
+
+bool Game::TakeOfferedDeal() {
+    if (phase_ != Phase::NoBoard || !offered_) return false;
+    LeftDeal kept{std::move(*offered_), true};
+    offered_.reset();
+    ShowLeftDeal(std::move(kept));
+    return true;
+}
+
+void Game::ShowLeftDeal(LeftDeal d) {
+    StopAnimation();
+    deal_ = std::move(d.deal);
+    shufflePending_ = d.shufflePending;
+    ShowNewBoard();
 }
 
 void Game::Deal() {
@@ -110,16 +213,18 @@ void Game::Deal() {
     // solved board with fresh draws, rather than given one more turn, which
     // would make some boards likelier than the rule makes them.
     do {
-        position_ = SolvedPosition(position_.lastRow);
+        deal_.position = SolvedPosition(lastRow());
         if (!shufflePending_) break;
-        const int n = GroupCount(position_.lastRow);
+        const int n = GroupCount(lastRow());
         for (int t = 0; t < n + 9; ++t) {
             // Two draws per turn, the group's first.
             const int k = static_cast<int>(std::floor(platform_.RandomValue() * n)) + 1;
             const bool clockwise = platform_.RandomValue() < 0.5;
-            ApplyDealTurn(position_, {ShuffleEntry(k), clockwise});
+            ApplyDealTurn(deal_.position, {ShuffleEntry(k), clockwise});
         }
-    } while (position_.solved());
+    } while (deal_.position.solved());
+    deal_.dealTurns = deal_.position.turns.size();
+    deal_.shuffled = shufflePending_;
     ShowNewBoard();
 }
 
@@ -127,7 +232,7 @@ void Game::ShowNewBoard() {
     phase_ = Phase::Ready;
     selection_.reset();
     turnAngle_ = 0.0f;
-    drawing_.ShowBoard(position_);
+    drawing_.ShowBoard(deal_.position);
     platform_.SetDefaultPointer();
 }
 

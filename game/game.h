@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "game/board.h"
+#include "game/played_deal.h"
 #include "game/position.h"
 #include "game/seam.h"
 
@@ -20,6 +22,9 @@ namespace vuvoza {
 // NoBoard: the title screen, before the first deal. Ready: a board is shown
 // and nothing moves. Turning: a turn is animating.
 enum class Phase : std::uint8_t { NoBoard, Ready, Turning };
+
+// Who made a turn: a hinted turn marks its deal as hinted.
+enum class TurnBy : std::uint8_t { Player, Hint };
 
 // The starting angle of a turn: 8 * pi/12, a third of a full turn.
 inline constexpr float kTurnStartAngle = static_cast<float>(8 * kPiOver12);
@@ -68,7 +73,25 @@ public:
     // the selection. Counted and animated from the full angle; during a
     // running animation of the same group the animation restarts from the
     // full angle on its running schedule.
-    void Play(GroupTurn t);
+    void Play(GroupTurn t, TurnBy by = TurnBy::Player);
+    // Takes back the player's last turn on this board, animated as the
+    // opposite turn of its group (which becomes the selection) and counted
+    // back by one. With no turn left to take back, brings back the board
+    // dealt before this one as it was left, with its own history, as a deal
+    // shows a board; the first deal after the title screen is where it
+    // stops. A board made playable again by it is played as before it was
+    // completed.
+    void Undo();
+    // Plays again the last turn Undo took back, animated and counted as a
+    // turn; with none, goes forward to the board Undo left. A turn or a deal
+    // drops everything Redo could bring back.
+    void Redo();
+    // On the title screen only: the game to come back to. The next deal that
+    // would show the solved board (LeaveTitle, or SetSize to any size) shows
+    // d instead, at its own size; a Shuffle deals anew with d before it in
+    // the undo history. d must be a scrambled, unsolved deal whose turns lead
+    // to its board (as DecodeKeptGame gives it).
+    void OfferKeptDeal(PlayedDeal d);
     // One slot of the frame timer: draws the next frame of the animation, or,
     // at the slot after the last frame, ends it; a completed board then shows
     // the completion message. Does nothing when no turn is animating.
@@ -85,10 +108,10 @@ public:
     void End();
 
     // --- Reading ------------------------------------------------------------
-    const Position& position() const { return position_; }
-    int lastRow() const { return position_.lastRow; }
-    int rows() const { return position_.lastRow + 1; }
-    bool isSolved() const { return position_.solved(); }
+    const Position& position() const { return deal_.position; }
+    int lastRow() const { return deal_.position.lastRow; }
+    int rows() const { return deal_.position.lastRow + 1; }
+    bool isSolved() const { return deal_.position.solved(); }
     Phase phase() const { return phase_; }
     bool isAnimating() const { return phase_ == Phase::Turning; }
     std::optional<GroupAddress> selection() const { return selection_; }
@@ -101,17 +124,47 @@ public:
     // Whether verbs act now (not while the completion message is open or
     // after End).
     bool takesInput() const { return !completionOpen_ && !ended_; }
+    bool canUndo() const;
+    bool canRedo() const;
+    // The deal on the table and what the player did with it. Meaningful only
+    // once a board is dealt.
+    const PlayedDeal& deal() const { return deal_; }
+    // The game to keep for the next run: the deal on the table while it is
+    // scrambled and unsolved; nothing for a solved board or the title screen.
+    std::optional<PlayedDeal> dealToKeep() const;
 
 private:
+    // A board left for another deal, with the pending shuffle it was left
+    // with: what Undo and Redo step between.
+    struct LeftDeal {
+        PlayedDeal deal;
+        bool shufflePending = false;
+    };
+
+    // A new deal of lastRow + 1 rows, scrambled if scramble, with the board
+    // on the table, if any, kept for Undo.
+    void NewDeal(int lastRow, bool scramble);
     // A new board of the current size, scrambled while a shuffle is pending.
     void Deal();
+    // On the title screen, the offered deal, if any, becomes the one on the
+    // table. Returns whether it did.
+    bool TakeOfferedDeal();
+    // Puts d on the table as a deal shows a board.
+    void ShowLeftDeal(LeftDeal d);
+    // Counts and animates turn t of the selected group, already applied.
+    void AnimateTurn(GroupTurn t);
     // Shows the position as dealt: no selection, no animation.
     void ShowNewBoard();
     void StopAnimation();
 
     Drawing& drawing_;
     Platform& platform_;
-    Position position_;
+    PlayedDeal deal_;
+    // The deals Undo goes back to, the latest last, and those Redo goes
+    // forward to, the nearest last.
+    std::vector<LeftDeal> earlier_;
+    std::vector<LeftDeal> later_;
+    std::optional<PlayedDeal> offered_;
     Phase phase_ = Phase::NoBoard;
     std::optional<GroupAddress> selection_;
     float turnAngle_ = 0.0f;
