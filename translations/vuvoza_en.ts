@@ -150,6 +150,14 @@ defines them. Any other argument is ignored.
         <source>Colour-safe tiles(&amp;C)</source>
         <translation>&amp;Colour-safe tiles</translation>
     </message>
+    <message>
+        <source>Undo(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>Redo(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
 </context>
 <context>
     <name>Completion</name>
@@ -255,6 +263,14 @@ defines them. Any other argument is ignored.
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>一手戻す</source>
+        <translation>Take back the last turn</translation>
+    </message>
+    <message>
+        <source>戻した手をやり直す</source>
+        <translation>Play again the turn taken back</translation>
     </message>
 </context>
 <context>

@@ -60,7 +60,8 @@ void BoardWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void BoardWidget::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers m = e->modifiers();
-    emit keyPressed(KeyOf(*e), m.testFlag(Qt::ControlModifier) && !m.testFlag(Qt::AltModifier));
+    emit keyPressed(KeyOf(*e), m.testFlag(Qt::ControlModifier) && !m.testFlag(Qt::AltModifier),
+                    m.testFlag(Qt::ShiftModifier));
 }
 
 PointerSample BoardWidget::Sample(const QSinglePointEvent& e) const {

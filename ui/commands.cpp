@@ -28,12 +28,15 @@ QList<Entry> Entries() {
     // Shuffle, Quit and "(&?)" are the system's own menu captions, and the
     // captions of the menu items added since follow their pattern; the turn
     // and step commands are in no menu and name the command for a tooltip.
-    // The size captions are plain digits in every language. Undo and Redo
-    // are to come after Shuffle.
+    // The size captions are plain digits in every language.
     return {
         {Command::Shuffle,
          QCoreApplication::translate("Commands", "Shuffle(&S)"),
          {key(Qt::Key_Backspace)}},
+        {Command::Undo, QCoreApplication::translate("Commands", "Undo(&U)"), {ctrl(Qt::Key_Z)}},
+        {Command::Redo,
+         QCoreApplication::translate("Commands", "Redo(&R)"),
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ctrl(Qt::Key_Y)}},
         {Command::Quit, QCoreApplication::translate("Commands", "Quit(&Q)"), {ctrl(Qt::Key_Q)}},
         {Command::Size4, u"4"_s, {key(Qt::Key_4), pad(Qt::Key_4)}},
         {Command::Size5, u"5"_s, {key(Qt::Key_5), pad(Qt::Key_5)}},

@@ -22,6 +22,8 @@ namespace vuvoza {
 
 enum class Command : std::uint8_t {
     Shuffle,
+    Undo,
+    Redo,
     Quit,
     Size4,  // 4 to 7 rows, in this order
     Size5,

@@ -56,6 +56,8 @@ Key KeyOf(int qtKey, bool keypad, std::uint32_t nativeScanCode, bool evdevScanCo
         case Qt::Key_H: return Key::H;
         case Qt::Key_Q: return Key::Q;
         case Qt::Key_F1: return Key::F1;
+        case Qt::Key_Y: return Key::Y;
+        case Qt::Key_Z: return Key::Z;
         default: break;
     }
     return Key::Other;
@@ -69,7 +71,7 @@ Key KeyOf(const QKeyEvent& event) {
                  event.nativeScanCode(), evdev);
 }
 
-KeyDecision DecideKey(Key key, bool zoomChord, bool hasSelection) {
+KeyDecision DecideKey(Key key, bool zoomChord, bool hasSelection, bool shift) {
     if (key == Key::Modifier) return {};
     if (zoomChord) {
         switch (key) {
@@ -82,6 +84,9 @@ KeyDecision DecideKey(Key key, bool zoomChord, bool hasSelection) {
             // Not a key of its own too: a window about to close must not
             // first deal its board.
             case Key::Q: return {false, Command::Quit, false};
+            // Nor do these: on the title screen there is nothing to take back.
+            case Key::Z: return {false, shift ? Command::Redo : Command::Undo, false};
+            case Key::Y: return {false, Command::Redo, false};
             default: break;
         }
     }

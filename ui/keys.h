@@ -47,6 +47,8 @@ enum class Key : std::uint8_t {
     PadMinus,
     Q,
     F1,
+    Y,
+    Z,
 };
 
 // X keycode of the main keyboard's 4 key in the evdev numbering that X.Org
@@ -75,7 +77,8 @@ struct KeyDecision {
 //   a lone modifier: nothing (it is on its way to a combination, Alt+? for
 //     the About dialog, and as a key of its own would deal on the title);
 //   with zoomChord (Ctrl held without Alt) the zoom keys: + and = zoom in,
-//     - out, 0 back to 1x; and Q: Quit;
+//     - out, 0 back to 1x; Q: Quit; Z: Undo, or Redo with shift (Shift
+//     held too); Y: Redo;
 //   F1: the Keys window (which, like the About dialog, deals nothing);
 //   4 to 7 of either keyboard: that many rows; Backspace: Shuffle;
 //   every other key leaves the title screen first, then
@@ -83,7 +86,7 @@ struct KeyDecision {
 //   it counter-clockwise and clockwise; the arrows: a step of the selection;
 //   any other key (Delete and Page Down with nothing selected too): the
 //   selection follows the resting pointer, as a step in place would.
-KeyDecision DecideKey(Key key, bool zoomChord, bool hasSelection);
+KeyDecision DecideKey(Key key, bool zoomChord, bool hasSelection, bool shift = false);
 
 // The arrow of StepLeft/Up/Right/Down; nothing for every other command.
 std::optional<Arrow> ArrowOf(Command c);

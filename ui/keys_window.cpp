@@ -25,6 +25,8 @@ QString Tr(const char* text) {
 QString EffectOf(Command c) {
     switch (c) {
         case Command::Shuffle: return Tr(QT_TRANSLATE_NOOP("Keys", "シャッフル"));
+        case Command::Undo: return Tr(QT_TRANSLATE_NOOP("Keys", "一手戻す"));
+        case Command::Redo: return Tr(QT_TRANSLATE_NOOP("Keys", "戻した手をやり直す"));
         case Command::Quit: return Tr(QT_TRANSLATE_NOOP("Keys", "終了"));
         case Command::Size4:
         case Command::Size5:

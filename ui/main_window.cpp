@@ -88,14 +88,17 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     board_->SetEntryIsMovement(!stepper_.placeable());
 
     // The hint's tables of the stored size are built meanwhile, off this thread.
-    solver_.Prepare(game_.lastRow());
+    shownLastRow_ = game_.lastRow();
+    solver_.Prepare(shownLastRow_);
     platform_.SetFrameHandler([this] {
         game_.NextFrame();
-        AnnounceBoardChanges(board_);
+        // The last frame can open the completion message, which takes Undo
+        // and Redo away until it is dismissed.
+        AfterGameChange();
     });
     platform_.SetDismissHandler([this] {
         game_.DismissCompletion();
-        AnnounceBoardChanges(board_);
+        AfterGameChange();
     });
     MakeBoardAccessible(board_, game_);
 
@@ -152,6 +155,8 @@ void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     gameMenu_ = bar->addMenu(QCoreApplication::translate("Menus", "Game(&G)"));
     gameMenu_->addAction(action(Command::Shuffle));
+    gameMenu_->addAction(action(Command::Undo));
+    gameMenu_->addAction(action(Command::Redo));
     gameMenu_->addAction(action(Command::Hint));
     gameMenu_->addSeparator();
     for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset})
@@ -178,6 +183,7 @@ void MainWindow::BuildMenus() {
         layersMenu_->addAction(item);
     }
     CheckSizeItem();
+    AfterGameChange();
 
     // A bare command on the bar, with no drop-down.
     bar->addAction(action(Command::About));
@@ -188,7 +194,10 @@ void MainWindow::BuildMenus() {
     // aboutToShow comes before it drops down, by mouse and by Alt with its
     // access key alike.
     for (QMenu* menu : {gameMenu_, layersMenu_})
-        connect(menu, &QMenu::aboutToShow, this, [this] { game_.LeaveTitle(); });
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            game_.LeaveTitle();
+            AfterGameChange();
+        });
 }
 
 void MainWindow::RoundDesktopScale() {
@@ -219,6 +228,12 @@ void MainWindow::Run(Command c) {
             game_.Shuffle();
             SelectUnderPointer();
             break;
+        case Command::Undo:
+        case Command::Redo:
+            c == Command::Undo ? game_.Undo() : game_.Redo();
+            // Back or forward to another deal: as after any deal.
+            if (!game_.selection()) SelectUnderPointer();
+            break;
         case Command::Quit: close(); break;
         case Command::Size4:
         case Command::Size5:
@@ -242,18 +257,30 @@ void MainWindow::Run(Command c) {
         case Command::Keys: KeysWindow::Open(this, commands_); break;
         case Command::About: AboutDialog::Open(windowIcon()); break;
     }
-    AnnounceBoardChanges(board_);
+    AfterGameChange();
 }
 
 void MainWindow::ChooseSize(int lastRow) {
-    const bool changed = game_.SetSize(lastRow);
+    game_.SetSize(lastRow);
     // Choosing the checked item toggled it off on its way here.
     CheckSizeItem();
-    if (!changed) return;
-    SelectUnderPointer();
-    solver_.Prepare(lastRow);
-    // A store that cannot be written costs the setting, not the game.
-    WriteLayers(settings_, static_cast<std::int16_t>(lastRow));
+    if (!game_.selection()) SelectUnderPointer();
+}
+
+void MainWindow::AfterGameChange() {
+    if (game_.hasEnded()) return;
+    // Undo and Redo can bring back a board of another size as well as the
+    // size commands: the size is followed here, whichever verb changed it.
+    if (game_.lastRow() != shownLastRow_) {
+        shownLastRow_ = game_.lastRow();
+        CheckSizeItem();
+        solver_.Prepare(shownLastRow_);
+        // A store that cannot be written costs the setting, not the game.
+        WriteLayers(settings_, static_cast<std::int16_t>(shownLastRow_));
+    }
+    action(Command::Undo)->setEnabled(game_.canUndo());
+    action(Command::Redo)->setEnabled(game_.canRedo());
+    AnnounceBoardChanges(board_);
 }
 
 void MainWindow::ShowColourSafeTiles(bool on) {
@@ -309,9 +336,9 @@ void MainWindow::PlayHintAnswer(std::uint64_t asked, std::optional<GroupTurn> hi
     // The pointer goes to the centre of the group's pointer cell, so that the
     // mouse and the keys agree on the selection the turn makes.
     stepper_.PlaceOn(hint->group, std::nullopt, zoom_, game_.lastRow());
-    game_.Play(*hint);
+    game_.Play(*hint, TurnBy::Hint);
     // Its own announcement: the answer arrives after Run has told its part.
-    AnnounceBoardChanges(board_);
+    AfterGameChange();
 }
 
 // --- Input -----------------------------------------------------------------
@@ -319,7 +346,7 @@ void MainWindow::PlayHintAnswer(std::uint64_t asked, std::optional<GroupTurn> hi
 void MainWindow::PointerMovedTo(QPointF client) {
     if (!std::isfinite(client.x()) || !std::isfinite(client.y())) return;
     game_.Select(PointerCell(client.x(), client.y(), game_.lastRow()));
-    AnnounceBoardChanges(board_);
+    AfterGameChange();
 }
 
 void MainWindow::ButtonPressed(Qt::MouseButton button) {
@@ -327,7 +354,7 @@ void MainWindow::ButtonPressed(Qt::MouseButton button) {
     // leaves nothing selected.
     game_.LeaveTitle();
     TurnSelected(button == Qt::RightButton);
-    AnnounceBoardChanges(board_);
+    AfterGameChange();
 }
 
 void MainWindow::DoubleClicked(Qt::MouseButton button) {
@@ -335,16 +362,18 @@ void MainWindow::DoubleClicked(Qt::MouseButton button) {
     // pair may have missed every group, and the direction of the turn before
     // could be the other way.
     TurnSelected(button == Qt::RightButton);
-    AnnounceBoardChanges(board_);
+    AfterGameChange();
 }
 
-void MainWindow::KeyPressed(Key key, bool zoomChord) {
-    const KeyDecision d = DecideKey(key, zoomChord, game_.selection().has_value());
+void MainWindow::KeyPressed(Key key, bool zoomChord, bool shift) {
+    const KeyDecision d = DecideKey(key, zoomChord, game_.selection().has_value(), shift);
     if (d.leavesTitle) game_.LeaveTitle();
     if (d.command)
         action(*d.command)->trigger();
     else if (d.stepsInPlace)
         SelectUnderPointer();
+    // A key that ran no command (or a disabled one) may still have dealt.
+    AfterGameChange();
 }
 
 // --- Start-up and shutdown -------------------------------------------------

@@ -55,7 +55,7 @@ public:
     // of its own button.
     void DoubleClicked(Qt::MouseButton button);
     // A key press, as the key table decides (ui/keys.h).
-    void KeyPressed(Key key, bool zoomChord);
+    void KeyPressed(Key key, bool zoomChord, bool shift = false);
 
     // --- Parts, for tests and the program's main --------------------------
     Game& game() { return game_; }
@@ -103,6 +103,9 @@ private:
     void BuildMenus();
     void CheckSizeItem();
     void ChooseSize(int lastRow);
+    // After every verb, whatever called it: the menus, the size setting, the
+    // solver's tables and the screen reader follow the game as it now is.
+    void AfterGameChange();
     // The tiles in the colour-safe table or the standard one, the menu item
     // checked to match. Stores nothing.
     void ShowColourSafeTiles(bool on);
@@ -144,6 +147,8 @@ private:
     // The stored zoom, or the last one the zoom keys chose; zoom_ is smaller
     // while the screen has no room for it.
     int chosenZoom_ = zoom::kMin;
+    // The board size the menus, the store and the solver last followed.
+    int shownLastRow_ = kMaxLastRow;
     // The position a hint was last asked for, and how many have been asked:
     // an answer plays only if it is the latest and the position unchanged.
     std::optional<Position> hintAsked_;

@@ -190,7 +190,11 @@ private slots:
               {"Ctrl+keypad +", Qt::Key_Plus, ctrl | Qt::KeypadModifier},
               {"Ctrl+-", Qt::Key_Minus, ctrl},
               {"Ctrl+keypad -", Qt::Key_Minus, ctrl | Qt::KeypadModifier},
-              {"Ctrl+0", Qt::Key_0, ctrl}})
+              {"Ctrl+0", Qt::Key_0, ctrl},
+              // Nor do Undo and Redo: the title screen has nothing to take back.
+              {"Ctrl+Z", Qt::Key_Z, ctrl},
+              {"Ctrl+Shift+Z", Qt::Key_Z, ctrl | Qt::ShiftModifier},
+              {"Ctrl+Y", Qt::Key_Y, ctrl}})
             QTest::newRow(qPrintable(QStringLiteral("title: %1").arg(name)))
                 << "title" << int(k) << mods << 6 << false << 0 << false << false << still;
         QTest::newRow("title: = alone")
@@ -209,6 +213,8 @@ private slots:
             << "selected" << int(Qt::Key_Space) << none << 6 << true << 0 << false << true << still;
         QTest::newRow("selected: Enter") << "selected" << int(Qt::Key_Return) << none << 6 << true
                                          << 0 << false << true << still;
+        QTest::newRow("selected: Z")
+            << "selected" << int(Qt::Key_Z) << none << 6 << true << 0 << false << true << still;
         QTest::newRow("selected: A")
             << "selected" << int(Qt::Key_A) << none << 6 << true << 0 << false << true << still;
         QTest::newRow("dealt: Delete")

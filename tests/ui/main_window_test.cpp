@@ -61,6 +61,8 @@ private slots:
         const QList<QAction*> game = w->gameMenu()->actions();
         const QList<std::tuple<Command, QString, QString>> items{
             {Command::Shuffle, u"Shuffle(&S)"_s, u"Backspace"_s},
+            {Command::Undo, u"Undo(&U)"_s, u"Ctrl+Z"_s},
+            {Command::Redo, u"Redo(&R)"_s, u"Ctrl+Shift+Z"_s},
             {Command::Hint, u"Hint(&H)"_s, u"H"_s},
             {Command::ZoomIn, u"Zoom in(&I)"_s, u"Ctrl++"_s},
             {Command::ZoomOut, u"Zoom out(&O)"_s, u"Ctrl+-"_s},
@@ -82,7 +84,7 @@ private slots:
         // Separators after Hint, after the zoom items, around the colour-safe
         // item and before Quit.
         QCOMPARE(game.size(), items.size() + 4);
-        for (int i : {2, 6, 8, 10})
+        for (int i : {4, 8, 10, 12})
             QVERIFY2(game[i]->isSeparator(), qPrintable(QString::number(i)));
 
         const QList<QAction*> layers = w->layersMenu()->actions();
@@ -100,6 +102,56 @@ private slots:
 
     // F1 opens one Keys window, beside which the game goes on; it lists the
     // mouse and then every command that has keys, each with its keys.
+    // Undo and Redo by their keys, and the menu items following what there
+    // is to take back; a size change undone brings the size back everywhere.
+    void undoAndRedo() {
+        auto w = Open();
+        QAction* undo = w->action(Command::Undo);
+        QAction* redo = w->action(Command::Redo);
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+        const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+            QTest::keyClick(w->board(), k, m);
+            QVERIFY(WaitForRest(*w));
+        };
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->game().phase(), Phase::NoBoard);  // nothing to take back, nothing dealt
+
+        DealUnsolved(*w, 6);
+        const Position dealt = w->game().position();
+        PointAt(*w, {90, 40});
+        w->ButtonPressed(Qt::RightButton);
+        QVERIFY(WaitForRest(*w));
+        const Position turned = w->game().position();
+        QVERIFY(undo->isEnabled() && !redo->isEnabled());
+
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->game().position(), dealt);
+        QVERIFY(redo->isEnabled());
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w->game().position(), turned);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w->game().position(), turned);
+        QVERIFY(!redo->isEnabled());
+
+        key(Qt::Key_5, {});
+        QCOMPARE(w->game().lastRow(), 4);
+        QVERIFY(w->action(Command::Size5)->isChecked());
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->game().position(), turned);
+        QVERIFY(w->action(Command::Size7)->isChecked());
+        QVERIFY(!w->action(Command::Size5)->isChecked());
+        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
+        QCOMPARE(w->settings().Value("Property/Layers"), std::optional<std::string>("6"));
+        // As after a deal: the group under the resting pointer.
+        QCOMPARE(Selected(*w), QPoint(0, 1));
+
+        // Back to the first deal after the title screen, where undo stops.
+        while (undo->isEnabled()) undo->trigger();
+        QCOMPARE(w->game().position(), dealt);
+        QVERIFY(redo->isEnabled());
+    }
+
     void keysWindow() {
         auto w = Open();
         QTest::keyClick(w->board(), Qt::Key_F1);
