@@ -567,6 +567,40 @@ private slots:
         QCOMPARE(g.position().moveCount, 2);
     }
 
+    // The hint follows the turns as Undo leaves them, and a hinted turn is
+    // taken back and played again like any other.
+    void hintAfterUndo() {
+        auto w = Open();
+        PointAt(*w, {2, 2});
+        DealUnsolved(*w, 3);
+        const Game& g = w->game();
+        QTest::keyClick(w->board(), Qt::Key_Right);
+        QVERIFY(g.selection());
+        QTest::keyClick(w->board(), Qt::Key_Delete);
+        QTest::keyClick(w->board(), Qt::Key_PageDown);
+        QVERIFY(WaitForRest(*w));
+        QCOMPARE(g.position().moveCount, 2);
+        QTest::keyClick(w->board(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(WaitForRest(*w));
+        QCOMPARE(g.position().moveCount, 1);
+        const Position before = g.position();
+        const std::vector<GroupTurn> way = HintedWay(before, 1);
+        QCOMPARE(way.size(), 1u);
+
+        QTest::keyClick(w->board(), Qt::Key_H);
+        QTRY_COMPARE(g.position().moveCount, 2);
+        QCOMPARE(g.position().turns.back(), way[0]);
+        QVERIFY(g.deal().hinted);
+        const Position hinted = g.position();
+        QVERIFY(WaitForRest(*w));
+        QTest::keyClick(w->board(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(WaitForRest(*w));
+        QCOMPARE(g.position(), before);
+        QTest::keyClick(w->board(), Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(WaitForRest(*w));
+        QCOMPARE(g.position(), hinted);
+    }
+
     void hintKeyOnASolvedBoardDoesNothing() {
         auto w = Open();
         PointAt(*w, {90, 40});
