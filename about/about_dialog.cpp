@@ -85,8 +85,10 @@ QWidget* MakeStroke(QWidget* parent, const char* name, const QRect& place,
 
 AboutDialog::AboutDialog() {
     setObjectName(u"aboutDialog"_s);
-    // Fixed dialog frame: title and close button only. Qt::Tool would also
-    // keep it out of the task bar, but it gives the small utility frame.
+    // Fixed dialog frame: title and close button only (under openbox with
+    // OfferNoMinimise as well, in Open). Qt::Tool would also keep it out of
+    // the task bar, but it makes a utility window, not a dialog, and openbox
+    // still lets that minimise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -163,6 +165,7 @@ void AboutDialog::Open(const QIcon& icon) {
     if (!current) {
         current = new AboutDialog;
         current->SkipTaskbar();
+        OfferNoMinimise(current);
         current->centring_->Centre();
     }
     current->SetIcon(icon);

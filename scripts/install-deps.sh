@@ -31,7 +31,8 @@ packages=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     # Qt's Wayland platform plugin, for native Wayland sessions
     qt6-wayland
-    # the About dialog sets one X11 window hint that Qt has no API for
+    # the X11 requests Qt has no API for: the dialogs' task-bar state and
+    # window type, the window manager's close request
     libxcb1-dev
     # a Japanese gothic face, so that the window's Japanese texts show as glyphs
     fonts-ipafont-gothic

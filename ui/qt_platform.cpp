@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "desktop/close_request.h"
+#include "desktop/x11.h"
 
 namespace vuvoza {
 
@@ -81,6 +82,7 @@ void QtPlatform::ShowCompletionMessage() {
         if (std::exchange(closeRequested_, false) && window) window->close();
     });
     box_ = box;
+    OfferNoMinimise(box);
     box->open();
 }
 

@@ -1,6 +1,8 @@
-// The one thing the offscreen platform cannot show: on X11 the dialog asks the
-// window manager to keep it out of the task bar. Runs against a private Xvfb
-// that this program starts on a free display.
+// What the offscreen platform cannot show: on X11 the dialog asks the window
+// manager to keep it out of the task bar, and under openbox (told apart by the
+// name it announces, which the test fakes) announces itself as a tool bar
+// first so that it cannot be minimised. Runs against a private Xvfb that this
+// program starts on a free display.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -24,6 +26,7 @@
 extern char** environ;
 
 using vuvoza::AboutDialog;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -47,6 +50,42 @@ QList<xcb_atom_t> AtomsOf(xcb_connection_t* c, xcb_window_t window, const char* 
     }
     return atoms;
 }
+
+void SetWindow(xcb_connection_t* c, xcb_window_t on, const char* property, xcb_window_t value) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, on, Atom(c, property), XCB_ATOM_WINDOW, 32, 1,
+                        &value);
+}
+
+// A window manager's announcement as EWMH has it: root names a check window,
+// which names itself back (unless `namesItself` is false, as when the id has
+// been reused since) and carries the manager's name. No manager runs.
+class Announcement {
+public:
+    Announcement(xcb_connection_t* c, const char* name, bool namesItself) : c_(c) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        window_ = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, root_, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, Atom(c, "_NET_WM_NAME"),
+                            Atom(c, "UTF8_STRING"), 8, static_cast<std::uint32_t>(strlen(name)),
+                            name);
+        if (namesItself) SetWindow(c, window_, "_NET_SUPPORTING_WM_CHECK", window_);
+        SetWindow(c, root_, "_NET_SUPPORTING_WM_CHECK", window_);
+        xcb_flush(c);
+    }
+    ~Announcement() {
+        xcb_delete_property(c_, root_, Atom(c_, "_NET_SUPPORTING_WM_CHECK"));
+        xcb_destroy_window(c_, window_);
+        xcb_flush(c_);
+    }
+    Announcement(const Announcement&) = delete;
+    Announcement& operator=(const Announcement&) = delete;
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    xcb_window_t window_;
+};
 
 // Xvfb on a display it picks itself and reports through -displayfd, so that
 // parallel tests never fight over a display number.
@@ -92,6 +131,44 @@ private slots:
         QCOMPARE(AtomsOf(c, window, "_NET_WM_WINDOW_TYPE").value(0),
                  Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG"));
         dialog->close();
+    }
+
+    void aToolBarFirstUnderOpenboxAlone_data() {
+        QTest::addColumn<QString>("manager");
+        QTest::addColumn<bool>("namesItself");
+        QTest::addColumn<bool>("toolBar");
+        QTest::newRow("openbox") << u"Openbox"_s << true << true;
+        QTest::newRow("another manager") << u"Metacity"_s << true << false;
+        QTest::newRow("openbox gone, its check window's id reused")
+            << u"Openbox"_s << false << false;
+    }
+
+    void aToolBarFirstUnderOpenboxAlone() {
+        QFETCH(QString, manager);
+        QFETCH(bool, namesItself);
+        QFETCH(bool, toolBar);
+        xcb_connection_t* c =
+            qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        const Announcement announcement(c, manager.toUtf8().constData(), namesItself);
+
+        AboutDialog::Open(QIcon());
+        AboutDialog::Open(QIcon());  // shown again: must not add the type twice
+        AboutDialog* dialog = AboutDialog::Current();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QList<xcb_atom_t> types =
+            AtomsOf(c, static_cast<xcb_window_t>(dialog->winId()), "_NET_WM_WINDOW_TYPE");
+        const xcb_atom_t toolbar = Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+        const xcb_atom_t dialogType = Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+        if (toolBar) {
+            QCOMPARE(types.value(0), toolbar);
+            QCOMPARE(types.value(1), dialogType);
+            QCOMPARE(types.count(toolbar), 1);
+        } else {
+            QCOMPARE(types.value(0), dialogType);
+            QVERIFY(!types.contains(toolbar));
+        }
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

@@ -124,9 +124,13 @@ std::optional<std::string> OpenboxDesktop::WindowClass(unsigned long window) {
     return name;
 }
 
+std::vector<unsigned long> OpenboxDesktop::FrameExtents(unsigned long window) {
+    return Cardinals(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+}
+
 std::optional<Rect16> OpenboxDesktop::FrameOf(unsigned long window) {
     Display* d = x_.display();
-    const std::vector<unsigned long> e = Cardinals(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    const std::vector<unsigned long> e = FrameExtents(window);
     XWindowAttributes a;
     Window child = 0;
     int x = 0, y = 0;

@@ -39,6 +39,9 @@ public:
     std::vector<std::string> AtomNames(unsigned long window, const char* property);
     // The class half of `window`'s WM_CLASS (instance, class), if it has one.
     std::optional<std::string> WindowClass(unsigned long window);
+    // The manager's frame around `window` (_NET_FRAME_EXTENTS: left, right,
+    // top, bottom), empty before it is framed.
+    std::vector<unsigned long> FrameExtents(unsigned long window);
     // `window` with its frame, in root coordinates, from _NET_FRAME_EXTENTS.
     std::optional<Rect16> FrameOf(unsigned long window);
     // Asks the manager to close `window` (_NET_CLOSE_WINDOW), as its close

@@ -1,8 +1,9 @@
 // The game on X11 under a real window manager (openbox on a private Xvfb):
 // placed centred with its frame, given the focus by the manager and getting it
 // back after its message box and its About dialog, the dialog kept out of the
-// task bar and the window offering no maximise as the manager reads them, its
-// class the one its menu entry names; input queued behind Quit doing nothing;
+// task bar, the window offering no maximise and the dialogs neither minimise
+// nor maximise, in the window's frame, as the manager reads them; its class
+// the one its menu entry names; input queued behind Quit doing nothing;
 // the manager's close honoured while the completion message is up; and the
 // window refitted to a screen that shrinks. The test never sets the focus
 // itself.
@@ -39,18 +40,22 @@ std::optional<std::string> StartupWMClass() {
     return std::nullopt;
 }
 
-// A dialog's frame as the manager offers it: closed, never maximised.
-// (Openbox offers minimise to every dialog whatever the window asks: it
-// ignores the Motif hints' functions for the buttons on purpose, and only a
-// menu or tool bar window type would drop it.)
-void ExpectNoMaximise(OpenboxDesktop& desktop, unsigned long window, const char* what) {
+// A dialog's frame as the manager offers it: closed, never minimised or
+// maximised, and framed as the game window is (title bar, border and the
+// close button on it), whatever type the dialog announces to get there.
+void ExpectDialogFrame(OpenboxDesktop& desktop, unsigned long window, unsigned long game,
+                       const char* what) {
     const std::vector<std::string> actions = desktop.AtomNames(window, "_NET_WM_ALLOWED_ACTIONS");
     std::string listed;
     for (const std::string& a : actions) listed += " " + a;
     std::printf("%s allows:%s\n", what, listed.c_str());
+    EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MINIMIZE")) << what << ":" << listed;
     EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ")) << what << ":" << listed;
     EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MAXIMIZE_VERT")) << what << ":" << listed;
     EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_CLOSE")) << what << ":" << listed;
+    const std::vector<unsigned long> extents = desktop.FrameExtents(window);
+    EXPECT_EQ(extents.size(), 4U) << what;
+    EXPECT_EQ(extents, desktop.FrameExtents(game)) << what << ": not the game window's frame";
 }
 
 TEST(WindowManager, PlayedUnderOpenbox) {
@@ -113,7 +118,7 @@ TEST(WindowManager, PlayedUnderOpenbox) {
     ASSERT_TRUE(play.WaitWindow("Vuvoza [完成]")) << "no completion message";
     const std::optional<unsigned long> box = desktop.Client("Vuvoza [完成]");
     ASSERT_TRUE(box);
-    ExpectNoMaximise(desktop, *box, "the message box");
+    ExpectDialogFrame(desktop, *box, *game, "the message box");
     EXPECT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *box; }, kPatience));
     ASSERT_TRUE(desktop.Keys("Return"));
     EXPECT_TRUE(play.WaitWindow("Vuvoza [完成]", false));
@@ -127,7 +132,7 @@ TEST(WindowManager, PlayedUnderOpenbox) {
     ASSERT_NO_FATAL_FAILURE(play.AboutThenSize(5, [&] {
         const std::optional<unsigned long> about = desktop.Client("Vuvoza [ﾊﾞｰｼﾞｮﾝ情報]");
         ASSERT_TRUE(about);
-        ExpectNoMaximise(desktop, *about, "the About dialog");
+        ExpectDialogFrame(desktop, *about, *game, "the About dialog");
         EXPECT_TRUE(Has(desktop.AtomNames(*about, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_TASKBAR"));
         // Centred with its frame, as the game window is.
         std::optional<Rect16> aboutFrame;
