@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "desktop/x11.h"
 #include "ui/commands.h"
 
 using namespace Qt::StringLiterals;
@@ -113,7 +114,11 @@ KeysWindow::KeysWindow(QWidget* owner, const CommandTable& commands) : QDialog(o
 }
 
 void KeysWindow::Open(QWidget* owner, const CommandTable& commands) {
-    if (!current) current = new KeysWindow(owner, commands);
+    if (!current) {
+        current = new KeysWindow(owner, commands);
+        // A dialog like the About box, with its frame.
+        OfferNoMinimise(current);
+    }
     current->show();
     current->raise();
     current->activateWindow();

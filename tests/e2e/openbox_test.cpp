@@ -146,6 +146,16 @@ TEST(WindowManager, PlayedUnderOpenbox) {
     }));
     EXPECT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
 
+    // The Keys window, a dialog of the same frame.
+    ASSERT_TRUE(desktop.Keys("F1"));
+    ASSERT_TRUE(play.WaitWindow("Vuvoza [キー操作]")) << "no Keys window";
+    const std::optional<unsigned long> keys = desktop.Client("Vuvoza [キー操作]");
+    ASSERT_TRUE(keys);
+    ExpectDialogFrame(desktop, *keys, *game, "the Keys window");
+    ASSERT_TRUE(desktop.Keys("Escape"));
+    EXPECT_TRUE(play.WaitWindow("Vuvoza [キー操作]", false));
+    EXPECT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
+
     // Quit with size keys queued right behind it, on the title screen of a
     // first run: the game ends and writes nothing. Whether the keys are still
     // delivered before the game ends depends on timing, so three runs.
