@@ -158,6 +158,10 @@ defines them. Any other argument is ignored.
         <source>Redo(&amp;R)</source>
         <translation>&amp;Redo</translation>
     </message>
+    <message>
+        <source>Records(&amp;E)</source>
+        <translation>R&amp;ecords</translation>
+    </message>
 </context>
 <context>
     <name>Completion</name>
@@ -282,6 +286,64 @@ defines them. Any other argument is ignored.
     <message>
         <source>Layers(&amp;L)</source>
         <translation>&amp;Layers</translation>
+    </message>
+</context>
+<context>
+    <name>Records</name>
+    <message numerus="yes">
+        <source>%n 手</source>
+        <translation>
+            <numerusform>%n turn</numerusform>
+            <numerusform>%n turns</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1で完成、新記録です（前の記録 %2）</source>
+        <translation>Solved in %1: a new record (it was %2).</translation>
+    </message>
+    <message>
+        <source>%1で完成、新記録です</source>
+        <translation>Solved in %1: a new record.</translation>
+    </message>
+    <message>
+        <source>%1で完成。ヒントを使った完成は記録されません。記録は %2（%3）</source>
+        <translation>Solved in %1. Solves with a hint are not recorded; the record is %2 (%3).</translation>
+    </message>
+    <message>
+        <source>%1で完成。ヒントを使った完成は記録されません</source>
+        <translation>Solved in %1. Solves with a hint are not recorded.</translation>
+    </message>
+    <message>
+        <source>%1で完成。記録は %2（%3）</source>
+        <translation>Solved in %1. The record is %2 (%3).</translation>
+    </message>
+    <message>
+        <source>%1で完成</source>
+        <translation>Solved in %1.</translation>
+    </message>
+    <message>
+        <source>%1 段</source>
+        <translation>%1 rows</translation>
+    </message>
+    <message>
+        <source>Vuvoza [記録]</source>
+        <translation>Vuvoza [Records]</translation>
+    </message>
+    <message>
+        <source>大きさ</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>最少手数</source>
+        <translation>Fewest turns</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

@@ -59,6 +59,7 @@ QList<Entry> Entries() {
          QCoreApplication::translate("Commands", "Point down"),
          {key(Qt::Key_Down)}},
         {Command::Hint, QCoreApplication::translate("Commands", "Hint(&H)"), {key(Qt::Key_H)}},
+        {Command::Records, QCoreApplication::translate("Commands", "Records(&E)"), {}},
         {Command::ZoomIn,
          QCoreApplication::translate("Commands", "Zoom in(&I)"),
          {ctrl(Qt::Key_Plus), ctrl(Qt::Key_Equal), ctrlPad(Qt::Key_Plus)}},

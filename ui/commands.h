@@ -36,6 +36,7 @@ enum class Command : std::uint8_t {
     StepRight,
     StepDown,
     Hint,
+    Records,  // the Records dialog
     ZoomIn,
     ZoomOut,
     ZoomReset,

@@ -46,6 +46,7 @@ QString EffectOf(Command c) {
         case Command::ZoomOut: return Tr(QT_TRANSLATE_NOOP("Keys", "縮小"));
         case Command::ZoomReset: return Tr(QT_TRANSLATE_NOOP("Keys", "等倍"));
         case Command::Keys: return Tr(QT_TRANSLATE_NOOP("Keys", "この一覧"));
+        case Command::Records:
         case Command::ColourSafeTiles:
         case Command::About: break;
     }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDate>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +24,8 @@
 #include "render/sheet.h"
 #include "ui/board_accessible.h"
 #include "ui/keys_window.h"
+#include "ui/records.h"
+#include "ui/records_dialog.h"
 #include "ui/settings.h"
 
 using namespace Qt::StringLiterals;
@@ -96,6 +99,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
         // and Redo away until it is dismissed.
         AfterGameChange();
     });
+    platform_.SetCompletionLine([this] { return JudgeCompletion(); });
     platform_.SetDismissHandler([this] {
         game_.DismissCompletion();
         AfterGameChange();
@@ -158,6 +162,7 @@ void MainWindow::BuildMenus() {
     gameMenu_->addAction(action(Command::Undo));
     gameMenu_->addAction(action(Command::Redo));
     gameMenu_->addAction(action(Command::Hint));
+    gameMenu_->addAction(action(Command::Records));
     gameMenu_->addSeparator();
     for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset})
         gameMenu_->addAction(action(c));
@@ -246,6 +251,7 @@ void MainWindow::Run(Command c) {
         case Command::StepRight:
         case Command::StepDown: StepSelection(*ArrowOf(c)); break;
         case Command::Hint: PlayHint(); break;
+        case Command::Records: RecordsDialog::Open(this, settings_); break;
         case Command::ZoomIn: Zoom(zoom::Step::In); break;
         case Command::ZoomOut: Zoom(zoom::Step::Out); break;
         case Command::ZoomReset: Zoom(zoom::Step::Reset); break;
@@ -339,6 +345,20 @@ void MainWindow::PlayHintAnswer(std::uint64_t asked, std::optional<GroupTurn> hi
     game_.Play(*hint, TurnBy::Hint);
     // Its own announcement: the answer arrives after Run has told its part.
     AfterGameChange();
+}
+
+QString MainWindow::JudgeCompletion() {
+    // Only for a completion the game announced, not a box opened otherwise.
+    if (!game_.isCompletionOpen()) return {};
+    const int lastRow = game_.lastRow();
+    const Solve solve = JudgeSolve(game_.deal(), ReadRecord(settings_, lastRow),
+                                   QDate::currentDate().toString(Qt::ISODate).toStdString());
+    if (solve.kind == Solve::Kind::NewRecord) {
+        // A store that cannot be written costs the record, not the game.
+        WriteRecord(settings_, lastRow, *solve.record);
+        RecordsDialog::Refresh(settings_);
+    }
+    return CompletionLine(solve);
 }
 
 // --- Input -----------------------------------------------------------------

@@ -118,6 +118,9 @@ private:
     // The solver's answer, back on this thread: the turn is played as the
     // player would make it, if the position is still the one asked about.
     void PlayHintAnswer(std::uint64_t asked, std::optional<GroupTurn> hint);
+    // The completed deal against its size's record, the record updated if
+    // beaten: the completion message's line.
+    QString JudgeCompletion();
     void ApplyZoom(int z);
     int LargestZoom() const;
     // Moves the window so that its frame, to be at `frame`, lies within the

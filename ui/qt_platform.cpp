@@ -53,6 +53,9 @@ void QtPlatform::ShowCompletionMessage() {
                                 QCoreApplication::translate("Completion", "完成しました"),
                                 QMessageBox::Ok, board_ ? board_->window() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Beneath the text, which stays as it is, in the message box's own place
+    // for a second line.
+    if (completionLine_) box->setInformativeText(completionLine_());
     // Qt sizes a message box by its text, and "完成しました" is shorter than the
     // title (in English too), which a window manager would then cut short. Room for the title
     // in a bold face, as title bars use, and for the title bar's icon and

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
     // DismissCompletion); set before the first turn.
     void SetFrameHandler(std::function<void()> onFrame) { onFrame_ = std::move(onFrame); }
     void SetDismissHandler(std::function<void()> onDismiss) { onDismiss_ = std::move(onDismiss); }
+    // Asked once each time the completion message opens, for a line beneath
+    // its text; an empty line adds nothing.
+    void SetCompletionLine(std::function<QString()> line) { completionLine_ = std::move(line); }
 
     void SetDefaultPointer() override;
     void SetCrosshairPointer() override;
@@ -62,6 +66,7 @@ private:
     std::mt19937_64 random_;
     std::function<void()> onFrame_;
     std::function<void()> onDismiss_;
+    std::function<QString()> completionLine_;
     QElapsedTimer clock_;
     QTimer frameTimer_;
     qint64 nextSlotNs_ = 0;

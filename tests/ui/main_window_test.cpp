@@ -3,6 +3,7 @@
 // the offscreen platform.
 #include <QAction>
 #include <QActionGroup>
+#include <QDate>
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "about/about_dialog.h"
 #include "tests/ui/window_support.h"
 #include "ui/keys_window.h"
+#include "ui/records_dialog.h"
 
 using namespace Qt::StringLiterals;
 using namespace vuvoza;
@@ -64,6 +67,7 @@ private slots:
             {Command::Undo, u"Undo(&U)"_s, u"Ctrl+Z"_s},
             {Command::Redo, u"Redo(&R)"_s, u"Ctrl+Shift+Z"_s},
             {Command::Hint, u"Hint(&H)"_s, u"H"_s},
+            {Command::Records, u"Records(&E)"_s, QString()},
             {Command::ZoomIn, u"Zoom in(&I)"_s, u"Ctrl++"_s},
             {Command::ZoomOut, u"Zoom out(&O)"_s, u"Ctrl+-"_s},
             {Command::ZoomReset, u"Actual size(&A)"_s, u"Ctrl+0"_s},
@@ -81,10 +85,10 @@ private slots:
             QCOMPARE(listed[i]->shortcut().toString(), key);
         }
         QVERIFY(w->action(Command::ColourSafeTiles)->isCheckable());
-        // Separators after Hint, after the zoom items, around the colour-safe
-        // item and before Quit.
+        // Separators after Records, after the zoom items, around the
+        // colour-safe item and before Quit.
         QCOMPARE(game.size(), items.size() + 4);
-        for (int i : {4, 8, 10, 12})
+        for (int i : {5, 9, 11, 13})
             QVERIFY2(game[i]->isSeparator(), qPrintable(QString::number(i)));
 
         const QList<QAction*> layers = w->layersMenu()->actions();
@@ -660,6 +664,134 @@ private slots:
         QVERIFY(!g.isShufflePending());
         QVERIFY(g.takesInput());
         QCOMPARE(w->board()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // --- Records --------------------------------------------------------------
+
+    // The completion adds one line to the message; an unhinted solve in
+    // fewer turns than the size's record (or with none, or a bad one
+    // stored) becomes its record, with today's date, and nothing else is
+    // written.
+    void records_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<bool>("hinted");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("record");  // the size's record after, as stored
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QTest::newRow("the first record, 7 rows")
+            << QByteArray() << 3 << false << u"3 手で完成、新記録です"_s << u"3:"_s + today;
+        QTest::newRow("fewer turns, 4 rows")
+            << QByteArray("[Property]\nLayers=3\n[Records]\n4=10:2025-05-05\n7=2:2025-01-01\n") << 4
+            << false << u"4 手で完成、新記録です（前の記録 10 手）"_s << u"4:"_s + today;
+        QTest::newRow("a tie, 5 rows")
+            << QByteArray("[Property]\nLayers=4\n[Records]\n5=5:2025-05-05\n") << 5 << false
+            << u"5 手で完成。記録は 5 手（2025-05-05）"_s << u"5:2025-05-05"_s;
+        QTest::newRow("more turns, 6 rows")
+            << QByteArray("[Property]\nLayers=5\n[Records]\n6=1:2025-05-05\n") << 2 << false
+            << u"2 手で完成。記録は 1 手（2025-05-05）"_s << u"1:2025-05-05"_s;
+        QTest::newRow("a bad record is none")
+            << QByteArray("[Records]\n7=1:2025-02-29\n") << 9 << false
+            << u"9 手で完成、新記録です"_s << u"9:"_s + today;
+        QTest::newRow("hinted, fewer turns")
+            << QByteArray("[Records]\n7=10:2025-05-05\n") << 1 << true
+            << u"1 手で完成。ヒントを使った完成は記録されません。記録は 10 手（2025-05-05）"_s
+            << u"10:2025-05-05"_s;
+        QTest::newRow("hinted, no record yet")
+            << QByteArray() << 1 << true << u"1 手で完成。ヒントを使った完成は記録されません"_s
+            << QString();
+    }
+
+    void records() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, turns);
+        QFETCH(bool, hinted);
+        QFETCH(QString, line);
+        QFETCH(QString, record);
+        if (!file.isEmpty()) WriteStore(file);
+        auto w = Open();
+        const std::string key = "Records/" + std::to_string(w->game().rows());
+        QMessageBox* box = CompleteShuffledDeal(*w, turns, hinted ? By::Hint : By::Player);
+        QVERIFY(box);
+        QCOMPARE(w->game().position().moveCount, turns);
+        QCOMPARE(w->game().deal().hinted, hinted);
+        QCOMPARE(box->text(), u"完成しました"_s);
+        QCOMPARE(box->informativeText(), line);
+        QCOMPARE(QString::fromStdString(w->settings().Value(key).value_or("")), record);
+        box->accept();
+        w->close();
+        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
+        const bool written = !record.isEmpty() && !file.contains(record.toLatin1());
+        if (written)
+            QVERIFY(StoreContents().contains(record.toLatin1()));
+        else
+            QCOMPARE(StoreContents(), file);
+    }
+
+    // Undoing the completing turn and completing again in more turns judges
+    // the counter as it then stands: a worse solve changes no record.
+    void recordsCountTheCounterAtCompletion() {
+        auto w = Open();
+        QMessageBox* box = CompleteShuffledDeal(*w, 3);
+        QVERIFY(box);
+        box->accept();
+        QTRY_VERIFY(!w->platform().completionMessage());
+        const std::string key = "Records/" + std::to_string(w->game().rows());
+        const std::optional<std::string> first = w->settings().Value(key);
+        QVERIFY(first && first->starts_with("3:"));
+        Game& g = w->game();
+        g.Undo();
+        QVERIFY(WaitForRest(*w));
+        const GroupTurn last = g.deal().redo.back();
+        g.Play({last.group, !last.clockwise});
+        g.Play(last);
+        g.Play(last);
+        QTRY_VERIFY(w->platform().completionMessage());
+        QCOMPARE(g.position().moveCount, 5);
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(w->platform().completionMessage()->informativeText(),
+                 u"5 手で完成。記録は 3 手（"_s + today + u"）"_s);
+        QCOMPARE(w->settings().Value(key), first);
+    }
+
+    // Game → Records: a modeless table of the four sizes, beside which the
+    // game goes on, showing a new record at once.
+    void recordsDialog() {
+        WriteStore("[Records]\n5=12:2026-01-02\n6=0:2026-01-02\n7=x\n");
+        auto w = Open();
+        w->action(Command::Records)->trigger();
+        QPointer<RecordsDialog> d = RecordsDialog::Current();
+        QVERIFY(d);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->windowModality(), Qt::NonModal);
+        QCOMPARE(d->parentWidget(), w.get());
+        QTableWidget* table = d->table();
+        const auto cells = [table] {
+            QStringList all;
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c) all << table->item(r, c)->text();
+            return all.join(u'|');
+        };
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), u"大きさ"_s);
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), u"最少手数"_s);
+        QCOMPARE(table->horizontalHeaderItem(2)->text(), u"日付"_s);
+        QCOMPARE(cells(), u"4 段|—|—|5 段|12 手|2026-01-02|6 段|—|—|7 段|—|—"_s);
+        // Every cell in view, with no scroll bar.
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                QVERIFY(
+                    table->viewport()->rect().contains(table->visualItemRect(table->item(r, c))));
+
+        QMessageBox* box = CompleteShuffledDeal(*w, 2);
+        QVERIFY(box);
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(cells(), u"4 段|—|—|5 段|12 手|2026-01-02|6 段|—|—|7 段|2 手|"_s + today);
+        box->accept();
+        w->action(Command::Records)->trigger();
+        QCOMPARE(RecordsDialog::Current(), d.data());
+        QTest::keyClick(d, Qt::Key_Escape);
+        QTRY_VERIFY(!d);
+        QCOMPARE(RecordsDialog::Current(), nullptr);
     }
 
     // --- Shutdown -----------------------------------------------------------

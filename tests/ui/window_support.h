@@ -124,6 +124,31 @@ inline QMessageBox* WaitForCompletion(MainWindow& w) {
     return open ? w.platform().completionMessage() : nullptr;
 }
 
+// A scrambled deal as Shuffle leaves it, but a third of a turn of one group
+// from home, then completed: by the player in `turns` turns of that group,
+// home only after the last, or else by the hint. The completion message once
+// it is open, or null after a wait.
+enum class By { Player, Hint };
+inline QMessageBox* CompleteShuffledDeal(MainWindow& w, int turns, By by = By::Player) {
+    Game& g = w.game();
+    w.action(Command::Shuffle)->trigger();  // a shuffle pending until a completion
+    const GroupAddress a{0, 1};
+    Position away = SolvedPosition(g.lastRow());
+    ApplyDealTurn(away, {a, true});
+    g.SetPosition(away);
+    if (by == By::Hint) {
+        w.action(Command::Hint)->trigger();
+    } else {
+        int thirds = 1;  // clockwise from home
+        for (int i = 1; i <= turns; ++i) {
+            const bool clockwise = (i < turns) == (thirds == 1);
+            thirds += clockwise ? 1 : -1;
+            g.Play({a, clockwise});
+        }
+    }
+    return WaitForCompletion(w);
+}
+
 // The turns the hint plays from `start`, worked out on a copy of the
 // position away from the window, by a solver that has built what the
 // window's has: the tables near home, which take milliseconds, not the 5-row

@@ -1,0 +1,82 @@
+#include "ui/records.h"
+
+#include <array>
+#include <charconv>
+
+#include "game/board.h"
+#include "game/position.h"
+
+namespace vuvoza {
+
+namespace {
+
+// The decimal number of exactly text, lo..hi, with no sign or leading zero
+// (unless width fixes the number of digits).
+std::optional<int> Number(std::string_view text, int lo, int hi, std::size_t width = 0) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    if (width ? text.size() != width : (text.size() > 1 && text.front() == '0'))
+        return std::nullopt;
+    for (const char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    int n = 0;
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    if (n < lo || n > hi) return std::nullopt;
+    return n;
+}
+
+std::string Key(int lastRow) {
+    return "Records/" + std::to_string(lastRow + 1);
+}
+
+}  // namespace
+
+bool IsIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    const std::optional<int> year = Number(text.substr(0, 4), 1, 9999, 4);
+    const std::optional<int> month = Number(text.substr(5, 2), 1, 12, 2);
+    const std::optional<int> day = Number(text.substr(8, 2), 1, 31, 2);
+    if (!year || !month || !day) return false;
+    constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+    return *day <= kDays[static_cast<std::size_t>(*month - 1)] + (*month == 2 && leap ? 1 : 0);
+}
+
+std::optional<Record> ParseRecord(const std::optional<std::string>& value) {
+    if (!value) return std::nullopt;
+    const std::string_view v = *value;
+    const std::size_t colon = v.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::optional<int> turns = Number(v.substr(0, colon), 1, kMaxMoveCount);
+    const std::string_view date = v.substr(colon + 1);
+    if (!turns || !IsIsoDate(date)) return std::nullopt;
+    return Record{*turns, std::string(date)};
+}
+
+std::string FormatRecord(const Record& record) {
+    return std::to_string(record.turns) + ":" + record.date;
+}
+
+std::optional<Record> ReadRecord(const SettingsStore& store, int lastRow) {
+    return ParseRecord(store.Value(Key(lastRow)));
+}
+
+void WriteRecord(SettingsStore& store, int lastRow, const Record& record) {
+    store.Set(Key(lastRow), FormatRecord(record));
+}
+
+Solve JudgeSolve(const PlayedDeal& deal, const std::optional<Record>& stored,
+                 std::string_view today) {
+    Solve s{Solve::Kind::NotBetter, deal.position.moveCount, stored, std::nullopt};
+    if (!deal.shuffled)
+        s.kind = Solve::Kind::NotShuffled;
+    else if (deal.hinted)
+        s.kind = Solve::Kind::Hinted;
+    else if (!stored || s.turns < stored->turns) {
+        s.kind = Solve::Kind::NewRecord;
+        s.record = Record{s.turns, std::string(today)};
+        s.earlier = stored;
+    }
+    return s;
+}
+
+}  // namespace vuvoza

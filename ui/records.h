@@ -1,0 +1,58 @@
+// The records per board size: for each of 4 to 7 rows, the fewest turns in
+// which a shuffled deal was completed without a hint, and the day it was. Kept
+// in the game's SettingsStore under "Records/<rows>" ("Records/4" to
+// "Records/7") as "<turns>:<yyyy-mm-dd>", for example "23:2026-12-20".
+//
+// Plain C++: the window supplies the day and shows the result. A bad value
+// counts as no record and stays in the file until a new record replaces it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/played_deal.h"
+#include "ui/settings_store.h"
+
+namespace vuvoza {
+
+struct Record {
+    int turns = 0;     // 1..kMaxMoveCount
+    std::string date;  // yyyy-mm-dd, a day of the Gregorian calendar
+    friend bool operator==(const Record&, const Record&) = default;
+};
+
+// Whether text is a real day written yyyy-mm-dd (year 0001 to 9999).
+bool IsIsoDate(std::string_view text);
+
+// The record a stored value stands for, or nothing unless it is exactly
+// "<turns>:<date>": turns in decimal from 1 to kMaxMoveCount without a sign
+// or leading zeros, and the date as IsIsoDate has it.
+std::optional<Record> ParseRecord(const std::optional<std::string>& value);
+std::string FormatRecord(const Record& record);
+
+// The record of a board of lastRow + 1 rows (lastRow kMinLastRow..kMaxLastRow)
+// as the store holds it, and its write (which returns at once).
+std::optional<Record> ReadRecord(const SettingsStore& store, int lastRow);
+void WriteRecord(SettingsStore& store, int lastRow, const Record& record);
+
+// What a completed deal means for its size's record.
+struct Solve {
+    enum class Kind {
+        NewRecord,   // fewer turns than the record, or the first record
+        NotBetter,   // as many turns as the record or more
+        Hinted,      // a hint turned the board: not recorded
+        NotShuffled  // a board that was not dealt scrambled: not recorded
+    };
+    Kind kind = Kind::NotBetter;
+    int turns = 0;                  // the counter at completion
+    std::optional<Record> record;   // the size's record after this solve
+    std::optional<Record> earlier;  // the record this solve beat, if any
+};
+
+// Judges the completed deal against the size's stored record; today is the
+// date a new record gets. A tie keeps the earlier record and its date.
+Solve JudgeSolve(const PlayedDeal& deal, const std::optional<Record>& stored,
+                 std::string_view today);
+
+}  // namespace vuvoza

@@ -1,0 +1,145 @@
+#include "ui/records_dialog.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "game/board.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vuvoza {
+
+QPointer<RecordsDialog> RecordsDialog::current;
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Records", text);
+}
+
+// "%n 手" with the number, in the plural the language needs.
+QString Turns(int n) {
+    return QCoreApplication::translate("Records", "%n 手", nullptr, n);
+}
+
+QString Date(const Record& r) {
+    return QString::fromStdString(r.date);
+}
+
+// The dialog's mark for a size without a record: a dash in every language.
+const QString kNone = u"—"_s;
+
+}  // namespace
+
+QString CompletionLine(const Solve& s) {
+    const QString turns = Turns(s.turns);
+    switch (s.kind) {
+        case Solve::Kind::NewRecord:
+            if (s.earlier)
+                return Tr(QT_TRANSLATE_NOOP("Records", "%1で完成、新記録です（前の記録 %2）"))
+                    .arg(turns, Turns(s.earlier->turns));
+            return Tr(QT_TRANSLATE_NOOP("Records", "%1で完成、新記録です")).arg(turns);
+        case Solve::Kind::Hinted:
+            if (s.record)
+                return Tr(QT_TRANSLATE_NOOP(
+                              "Records",
+                              "%1で完成。ヒントを使った完成は記録されません。記録は %2（%3）"))
+                    .arg(turns, Turns(s.record->turns), Date(*s.record));
+            return Tr(QT_TRANSLATE_NOOP("Records", "%1で完成。ヒントを使った完成は記録されません"))
+                .arg(turns);
+        case Solve::Kind::NotBetter:
+        case Solve::Kind::NotShuffled:
+            if (s.record)
+                return Tr(QT_TRANSLATE_NOOP("Records", "%1で完成。記録は %2（%3）"))
+                    .arg(turns, Turns(s.record->turns), Date(*s.record));
+            return Tr(QT_TRANSLATE_NOOP("Records", "%1で完成")).arg(turns);
+    }
+    return {};
+}
+
+QList<QStringList> RecordsDialog::Rows(const SettingsStore& store) {
+    QList<QStringList> rows;
+    for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
+        const std::optional<Record> r = ReadRecord(store, lastRow);
+        rows.append({Tr(QT_TRANSLATE_NOOP("Records", "%1 段")).arg(lastRow + 1),
+                     r ? Turns(r->turns) : kNone, r ? Date(*r) : kNone});
+    }
+    return rows;
+}
+
+RecordsDialog::RecordsDialog(QWidget* owner, const SettingsStore& store)
+    : QDialog(owner), table_(new QTableWidget(kMaxLastRow - kMinLastRow + 1, 3, this)) {
+    setObjectName(u"recordsDialog"_s);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(Tr(QT_TRANSLATE_NOOP("Records", "Vuvoza [記録]")));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    // A read-only table, as a screen reader reads one, sized to its cells:
+    // four rows never need a scroll bar.
+    table_->setObjectName(u"recordsTable"_s);
+    table_->setHorizontalHeaderLabels({Tr(QT_TRANSLATE_NOOP("Records", "大きさ")),
+                                       Tr(QT_TRANSLATE_NOOP("Records", "最少手数")),
+                                       Tr(QT_TRANSLATE_NOOP("Records", "日付"))});
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setFocusPolicy(Qt::NoFocus);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Fill(store);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_);
+    auto* ok = new QPushButton(Tr(QT_TRANSLATE_NOOP("Records", "OK")), this);
+    ok->setObjectName(u"okButton"_s);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    ok->setFocus();
+
+    connect(this, &QDialog::finished, this, [this] {
+        if (current == this) current = nullptr;
+    });
+}
+
+void RecordsDialog::Fill(const SettingsStore& store) {
+    const QList<QStringList> rows = Rows(store);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(rows[r][c]);
+            item->setTextAlignment(c == 1 ? Qt::AlignRight | Qt::AlignVCenter
+                                          : Qt::AlignLeft | Qt::AlignVCenter);
+            table_->setItem(r, c, item);
+        }
+    }
+    table_->resizeColumnsToContents();
+    table_->resizeRowsToContents();
+    // Room for every cell and the header, and no more.
+    const int frame = 2 * table_->frameWidth();
+    table_->setFixedSize(table_->horizontalHeader()->length() + frame,
+                         table_->horizontalHeader()->sizeHint().height() +
+                             table_->verticalHeader()->length() + frame);
+}
+
+void RecordsDialog::Open(QWidget* owner, const SettingsStore& store) {
+    if (!current) current = new RecordsDialog(owner, store);
+    current->show();
+    current->raise();
+    current->activateWindow();
+}
+
+void RecordsDialog::Refresh(const SettingsStore& store) {
+    if (current) current->Fill(store);
+}
+
+RecordsDialog* RecordsDialog::Current() {
+    return current.data();
+}
+
+}  // namespace vuvoza

@@ -1,0 +1,55 @@
+// How the records are shown: the line the completion message adds beneath its
+// text, and the Records dialog (Game → Records), a table of the four board
+// sizes with the fewest turns and the day of each, in the player's language.
+//
+// There is at most one dialog. It belongs to the game window, above which it
+// stays, and goes with it; it is modeless, so the game can be played beside
+// it, and it only reads the store. Closing it (OK, Enter, Escape, the close
+// button) discards it.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "ui/records.h"
+#include "ui/settings_store.h"
+
+class QTableWidget;
+
+namespace vuvoza {
+
+// The line beneath "完成しました": this solve's turns and the size's record,
+// and whether this solve is a new record or, hinted, is not recorded.
+QString CompletionLine(const Solve& solve);
+
+class RecordsDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    // The table's rows, 4 to 7 rows in order: the rows, the fewest turns and
+    // the date, "—" for the turns and the date of a size without a record.
+    static QList<QStringList> Rows(const SettingsStore& store);
+
+    // Shows the dialog over `owner`, creating it if none is open, else
+    // raising the open one. Returns at once.
+    static void Open(QWidget* owner, const SettingsStore& store);
+    // The open dialog shows the records as the store now holds them; nothing
+    // if none is open.
+    static void Refresh(const SettingsStore& store);
+    // The open dialog, or nullptr once it has been closed.
+    static RecordsDialog* Current();
+
+    QTableWidget* table() const { return table_; }
+
+private:
+    RecordsDialog(QWidget* owner, const SettingsStore& store);
+    void Fill(const SettingsStore& store);
+
+    QTableWidget* table_;
+    static QPointer<RecordsDialog> current;
+};
+
+}  // namespace vuvoza
