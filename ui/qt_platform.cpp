@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <algorithm>
@@ -12,6 +13,8 @@
 
 #include "desktop/close_request.h"
 #include "desktop/x11.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vuvoza {
 
@@ -54,8 +57,13 @@ void QtPlatform::ShowCompletionMessage() {
                                 QMessageBox::Ok, board_ ? board_->window() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Beneath the text, which stays as it is, in the message box's own place
-    // for a second line.
-    if (completionLine_) box->setInformativeText(completionLine_());
+    // for a second line. Qt lets that label wrap at whatever width the box's
+    // other parts leave it: unwrapped, it stays one line.
+    if (const QString line = completionLine_ ? completionLine_() : QString(); !line.isEmpty()) {
+        box->setInformativeText(line);
+        if (auto* label = box->findChild<QLabel*>(u"qt_msgbox_informativelabel"_s))
+            label->setWordWrap(false);
+    }
     // Qt sizes a message box by its text, and "完成しました" is shorter than the
     // title (in English too), which a window manager would then cut short. Room for the title
     // in a bold face, as title bars use, and for the title bar's icon and

@@ -113,8 +113,11 @@ void RecordsDialog::Fill(const SettingsStore& store) {
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
             auto* item = new QTableWidgetItem(rows[r][c]);
-            item->setTextAlignment(c == 1 ? Qt::AlignRight | Qt::AlignVCenter
-                                          : Qt::AlignLeft | Qt::AlignVCenter);
+            // Numbers right, the dash of no record in the middle.
+            const Qt::Alignment across = rows[r][c] == kNone ? Qt::AlignHCenter
+                                         : c == 1            ? Qt::AlignRight
+                                                             : Qt::AlignLeft;
+            item->setTextAlignment(across | Qt::AlignVCenter);
             table_->setItem(r, c, item);
         }
     }

@@ -3,11 +3,13 @@
 //
 //   vuvoza_dialog_pictures OUTDIR
 //
-// Writes OUTDIR/about-english.png, completion-english.png and
-// keys-english.png: the About dialog, the completion message and the Keys
-// window with the English catalogue loaded. The offscreen platform draws no
+// Writes OUTDIR/about-english.png, completion-english.png, keys-english.png
+// and records-english.png: the About dialog, the completion message of a
+// first record, the Keys window and the Records dialog then, with the English
+// catalogue loaded. The offscreen platform draws no
 // window frames, so the titles are not in the pictures.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include "assets/assets.h"
 #include "ui/keys_window.h"
 #include "ui/main_window.h"
+#include "ui/records_dialog.h"
 #include "ui/translation.h"
 
 using namespace Qt::StringLiterals;
@@ -57,8 +60,26 @@ int main(int argc, char* argv[]) {
     bool ok = Save(vuvoza::AboutDialog::Current(), out + u"about-english.png"_s);
     vuvoza::KeysWindow::Open(&window, window.commands());
     ok = Save(vuvoza::KeysWindow::Current(), out + u"keys-english.png"_s) && ok;
-    window.platform().ShowCompletionMessage();
-    ok = Save(window.platform().completionMessage(), out + u"completion-english.png"_s) && ok;
+    // A shuffled deal a third of a turn from home, solved in two turns the
+    // other way. This program's own loop runs until the message opens.
+    vuvoza::Game& game = window.game();
+    game.Shuffle();
+    const vuvoza::GroupAddress group{0, 1};
+    vuvoza::Position away = vuvoza::SolvedPosition(game.lastRow());
+    vuvoza::ApplyDealTurn(away, {group, true});
+    game.SetPosition(away);
+    game.Play({group, true});
+    game.Play({group, true});
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.platform().completionMessage() && waited.elapsed() < 10'000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QMessageBox* box = window.platform().completionMessage();
+    if (!box) return 1;
+    ok = Save(box, out + u"completion-english.png"_s) && ok;
+    box->accept();
+    vuvoza::RecordsDialog::Open(&window, window.settings());
+    ok = Save(vuvoza::RecordsDialog::Current(), out + u"records-english.png"_s) && ok;
     window.close();
     return ok ? 0 : 1;
 }

@@ -717,6 +717,7 @@ private slots:
         QCOMPARE(w->game().deal().hinted, hinted);
         QCOMPARE(box->text(), u"完成しました"_s);
         QCOMPARE(box->informativeText(), line);
+        QVERIFY(LineBeneathIsOneLine(*box));
         QCOMPARE(QString::fromStdString(w->settings().Value(key).value_or("")), record);
         box->accept();
         w->close();

@@ -39,6 +39,7 @@
 #include "render/sheet.h"
 #include "tests/ui/window_support.h"
 #include "ui/main_window.h"
+#include "ui/records_dialog.h"
 #include "ui/settings.h"
 #include "ui/settings_store.h"
 
@@ -48,6 +49,7 @@ using namespace vuvoza::testing;
 namespace {
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 // Generous: the sanitizer build on a loaded machine.
 constexpr auto kPatience = 20s;
@@ -302,6 +304,57 @@ private slots:
                 QCOMPARE(w->action(SizeCommand(i + 3))->isChecked(), i == lastRow - 3);
             emit w->gameMenu()->aboutToShow();
             QCOMPARE(w->game().lastRow(), lastRow);
+            w->close();
+        }
+        QCOMPARE(StoreContents(), file);
+    }
+
+    // The records as the Records dialog reads them: a bad value is no
+    // record, costs no other size's, and stays in the file as it is.
+    void storedRecords_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("turns");  // the fewest-turns column, 4 to 7 rows
+        QTest::newRow("every size")
+            << QByteArray(
+                   "[Records]\n4=1:2026-12-20\n5=22:2025-02-28\n6=333:2024-02-29\n"
+                   "7=9999:2000-01-01\n")
+            << u"1 手|22 手|333 手|9999 手"_s;
+        QTest::newRow("the last of two")
+            << QByteArray("[Records]\n5=7:2026-01-01\n5=8:2026-01-01\n") << u"—|8 手|—|—"_s;
+        QTest::newRow("blanks around a value")
+            << QByteArray("[Records]\n6 =  12:2026-01-01 \n") << u"—|—|12 手|—"_s;
+        QTest::newRow("bad beside good")
+            << QByteArray(
+                   "[Records]\n4=0:2026-01-01\n5=12:2026-01-01\n6=12:2026-02-30\n"
+                   "7=12\n")
+            << u"—|12 手|—|—"_s;
+        QTest::newRow("quoted") << QByteArray("[Records]\n4=\"12:2026-01-01\"\n") << u"—|—|—|—"_s;
+        QTest::newRow("a list") << QByteArray("[Records]\n4=12:2026-01-01, 13:2026-01-01\n")
+                                << u"—|—|—|—"_s;
+        QTest::newRow("a number alone") << QByteArray("[Records]\n4=12\n") << u"—|—|—|—"_s;
+        QTest::newRow("huge text")
+            << QByteArray("[Records]\n4=") + QByteArray(1 << 20, '1') + ":2026-01-01\n"
+            << u"—|—|—|—"_s;
+        QTest::newRow("sizes the game has not")
+            << QByteArray("[Records]\n3=5:2026-01-01\n8=5:2026-01-01\n04=5:2026-01-01\n")
+            << u"—|—|—|—"_s;
+        QTest::newRow("another section")
+            << QByteArray("[Property]\n4=5:2026-01-01\n[General]\nRecords/4=5:2026-01-01\n")
+            << u"—|—|—|—"_s;
+        // Parsed line by line: a garbled line costs only itself.
+        QTest::newRow("a garbled line before it")
+            << QByteArray("[Records]\n\x01\xff[[[=\n4=5:2026-01-01\n") << u"5 手|—|—|—"_s;
+    }
+
+    void storedRecords() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, turns);
+        WriteStore(file);
+        {
+            auto w = Open();
+            QStringList column;
+            for (const QStringList& row : RecordsDialog::Rows(w->settings())) column << row[1];
+            QCOMPARE(column.join(u'|'), turns);
             w->close();
         }
         QCOMPARE(StoreContents(), file);

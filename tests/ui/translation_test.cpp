@@ -1,6 +1,7 @@
 // Which catalogue a player's languages choose, and the game in English: the
 // menus, the completion message and an About dialog in which nothing is cut.
 #include <QAction>
+#include <QDate>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -8,10 +9,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTranslator>
+#include <tuple>
 
 #include "about/about_dialog.h"
 #include "tests/ui/window_support.h"
+#include "ui/records_dialog.h"
 #include "ui/translation.h"
 
 using namespace Qt::StringLiterals;
@@ -112,6 +116,53 @@ private slots:
             QCOMPARE(box->text(), u"Solved!"_s);
             QCOMPARE(box->windowTitle(), u"Vuvoza [Solved]"_s);
             box->accept();
+        }
+        QCoreApplication::removeTranslator(&english);
+    }
+
+    // The completion's line and the Records dialog in English, the turns in
+    // the singular and the plural.
+    void englishRecords() {
+        using vuvoza::testing::By;
+        using vuvoza::testing::CompleteShuffledDeal;
+        vuvoza::testing::ClearStore();
+        QTranslator english;
+        QVERIFY(vuvoza::LoadCatalogue(english, Catalogue::English));
+        QCoreApplication::installTranslator(&english);
+        {
+            const auto w = vuvoza::testing::Open();
+            QCOMPARE(w->action(vuvoza::Command::Records)->text(), u"R&ecords"_s);
+            const QString today = QDate::currentDate().toString(Qt::ISODate);
+            const QList<std::tuple<int, By, QString>> solves{
+                {3, By::Player, u"Solved in 3 turns: a new record."_s},
+                {1, By::Player, u"Solved in 1 turn: a new record (it was 3 turns)."_s},
+                {2, By::Player, u"Solved in 2 turns. The record is 1 turn (%1)."_s.arg(today)},
+                {1, By::Hint,
+                 u"Solved in 1 turn. Solves with a hint are not recorded; the record is 1 turn (%1)."_s
+                     .arg(today)},
+            };
+            for (const auto& [turns, by, line] : solves) {
+                QMessageBox* box = CompleteShuffledDeal(*w, turns, by);
+                QVERIFY(box != nullptr);
+                QCOMPARE(box->text(), u"Solved!"_s);
+                QCOMPARE(box->informativeText(), line);
+                QVERIFY(vuvoza::testing::LineBeneathIsOneLine(*box));
+                box->accept();
+                QTRY_VERIFY(!w->platform().completionMessage());
+            }
+            w->action(vuvoza::Command::Records)->trigger();
+            vuvoza::RecordsDialog* d = vuvoza::RecordsDialog::Current();
+            QVERIFY(d != nullptr);
+            QCOMPARE(d->windowTitle(), u"Vuvoza [Records]"_s);
+            QTableWidget* table = d->table();
+            QStringList headers, cells;
+            for (int c = 0; c < table->columnCount(); ++c)
+                headers << table->horizontalHeaderItem(c)->text();
+            QCOMPARE(headers.join(u'|'), u"Size|Fewest turns|Date"_s);
+            for (int r : {0, 3})
+                for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
+            QCOMPARE(cells.join(u'|'), u"4 rows|—|—|7 rows|1 turn|"_s + today);
+            d->close();
         }
         QCoreApplication::removeTranslator(&english);
     }

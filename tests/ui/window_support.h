@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPoint>
@@ -122,6 +123,16 @@ inline QMessageBox* WaitForCompletion(MainWindow& w) {
     const bool open =
         QTest::qWaitFor([&] { return w.platform().completionMessage() != nullptr; }, 3000);
     return open ? w.platform().completionMessage() : nullptr;
+}
+
+// Whether the completion message's line beneath its text is there and fits
+// on one line.
+inline bool LineBeneathIsOneLine(const QMessageBox& box) {
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    if (!label || !label->isVisible()) return false;
+    const QRect text = label->contentsRect();
+    return text.width() >= label->fontMetrics().horizontalAdvance(label->text()) &&
+           text.height() < 2 * label->fontMetrics().lineSpacing();
 }
 
 // A scrambled deal as Shuffle leaves it, but a third of a turn of one group
