@@ -433,6 +433,10 @@ TEST_F(E2E, TitleMenuDealAndAFourRowGameSolvedWithTheMouse) {
     EXPECT_TRUE(WaitFor([&] { return x_->FindMappedWindows("Vuvoza [完成]").empty(); }, kPatience));
 
     ExpectClient(Expected(SolvedBoard(), 3, moves), "completed board, group dropped");
+    // The first solve of the size, without a hint: its record, written at
+    // once.
+    EXPECT_TRUE(FileHolds(SettingsFile(), "[Records]\n4=" + std::to_string(moves) + ":"))
+        << ReadFile(SettingsFile());
     const Surface done = Client();
     EXPECT_EQ(ReadCounter(done, *sheet_, 3), moves);
     EXPECT_EQ(ReadBoard(done, *sheet_, 3), SolvedBoard());
