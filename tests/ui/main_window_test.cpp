@@ -755,6 +755,30 @@ private slots:
         QCOMPARE(w->settings().Value(key), first);
     }
 
+    // A hinted turn taken back still marks the deal: solved by the player
+    // after it, the board sets no record.
+    void recordsHintTakenBack() {
+        auto w = Open();
+        Game& g = w->game();
+        w->action(Command::Shuffle)->trigger();
+        const GroupTurn first{{0, 1}, true}, second{{1, 2}, true};
+        Position away = SolvedPosition(g.lastRow());
+        ApplyDealTurn(away, first);
+        ApplyDealTurn(away, second);
+        g.SetPosition(away);
+        w->action(Command::Hint)->trigger();
+        QTRY_COMPARE(g.position().moveCount, 1);
+        QVERIFY(WaitForRest(*w));
+        w->action(Command::Undo)->trigger();
+        QCOMPARE(g.position(), away);
+        g.Play({second.group, false});
+        g.Play({first.group, false});
+        QMessageBox* box = WaitForCompletion(*w);
+        QVERIFY(box);
+        QCOMPARE(box->informativeText(), u"2 手で完成。ヒントを使った完成は記録されません"_s);
+        QCOMPARE(w->settings().Value("Records/7"), std::nullopt);
+    }
+
     // Game → Records: a modeless table of the four sizes, beside which the
     // game goes on, showing a new record at once.
     void recordsDialog() {
