@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "desktop/x11.h"
 #include "game/board.h"
 
 using namespace Qt::StringLiterals;
@@ -131,7 +132,11 @@ void RecordsDialog::Fill(const SettingsStore& store) {
 }
 
 void RecordsDialog::Open(QWidget* owner, const SettingsStore& store) {
-    if (!current) current = new RecordsDialog(owner, store);
+    if (!current) {
+        current = new RecordsDialog(owner, store);
+        // A dialog like the About box, with its frame.
+        OfferNoMinimise(current);
+    }
     current->show();
     current->raise();
     current->activateWindow();
