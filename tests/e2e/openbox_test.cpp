@@ -61,13 +61,10 @@ void ExpectDialogFrame(OpenboxDesktop& desktop, unsigned long window, unsigned l
 TEST(WindowManager, PlayedUnderOpenbox) {
     const Stopwatch watch("the window-manager scenario");
     constexpr int kWidth = 800, kHeight = 600;
-    OpenboxDesktop desktop(kWidth, kHeight);
-    ASSERT_TRUE(desktop.ok()) << desktop.problem();
-    std::string error;
-    const std::optional<Surface> sheet = GameSheet(&error);
-    ASSERT_TRUE(sheet) << error;
-    ScratchHome home;
-    Play play(desktop, *sheet, home.path());
+    Scenario<OpenboxDesktop> scenario(kWidth, kHeight);
+    ASSERT_NO_FATAL_FAILURE(scenario.Start());
+    OpenboxDesktop& desktop = scenario.desktop;
+    Play& play = scenario.play();
     std::optional<unsigned long> game;
     std::optional<Rect16> frame;
     const auto centred = [&](const std::optional<Rect16>& f) {
@@ -220,13 +217,10 @@ TEST(WindowManager, PlayedUnderOpenbox) {
 // the window back onto it.
 TEST(WindowManager, OpensAtHalfTheScreenAndZoomsAboutItsCentre) {
     constexpr int kWidth = 1920, kHeight = 1080;
-    OpenboxDesktop desktop(kWidth, kHeight);
-    ASSERT_TRUE(desktop.ok()) << desktop.problem();
-    std::string error;
-    const std::optional<Surface> sheet = GameSheet(&error);
-    ASSERT_TRUE(sheet) << error;
-    ScratchHome home;
-    Play play(desktop, *sheet, home.path());
+    Scenario<OpenboxDesktop> scenario(kWidth, kHeight);
+    ASSERT_NO_FATAL_FAILURE(scenario.Start());
+    OpenboxDesktop& desktop = scenario.desktop;
+    Play& play = scenario.play();
     ASSERT_NO_FATAL_FAILURE(play.Launch());
     std::optional<unsigned long> game;
     ASSERT_TRUE(WaitFor([&] { return (game = desktop.Client("Vuvoza")).has_value(); }, kPatience));

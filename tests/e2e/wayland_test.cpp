@@ -21,13 +21,10 @@ constexpr GroupAddress kTop{0, 1}, kBottomLeft{0, 2}, kBottomRight{2, 2};
 
 TEST(Wayland, PlayedNativelyOnSway) {
     const Stopwatch watch("the Wayland scenario");
-    SwayDesktop desktop(800, 600);
-    ASSERT_TRUE(desktop.ok()) << desktop.problem();
-    std::string error;
-    const std::optional<Surface> sheet = GameSheet(&error);
-    ASSERT_TRUE(sheet) << error;
-    ScratchHome home;
-    Play play(desktop, *sheet, home.path());
+    Scenario<SwayDesktop> scenario(800, 600);
+    ASSERT_NO_FATAL_FAILURE(scenario.Start());
+    SwayDesktop& desktop = scenario.desktop;
+    Play& play = scenario.play();
     ASSERT_NO_FATAL_FAILURE(play.Start());
     play.ExpectClient(play.ExpectedTitle(), "title screen");
 
@@ -88,13 +85,10 @@ TEST(Wayland, PlayedNativelyOnSway) {
 // bottom edges from where it placed the 1x window.
 TEST(Wayland, ZoomStepsKeepTheWindowOnTheOutput) {
     constexpr int kWidth = 1280, kHeight = 800;
-    SwayDesktop desktop(kWidth, kHeight);
-    ASSERT_TRUE(desktop.ok()) << desktop.problem();
-    std::string error;
-    const std::optional<Surface> sheet = GameSheet(&error);
-    ASSERT_TRUE(sheet) << error;
-    ScratchHome home;
-    Play play(desktop, *sheet, home.path());
+    Scenario<SwayDesktop> scenario(kWidth, kHeight);
+    ASSERT_NO_FATAL_FAILURE(scenario.Start());
+    SwayDesktop& desktop = scenario.desktop;
+    Play& play = scenario.play();
     ASSERT_NO_FATAL_FAILURE(play.Launch());
     std::optional<Rect> rect;
     const auto settled = [&](int zoom) {
