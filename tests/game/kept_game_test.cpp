@@ -1,0 +1,192 @@
+// The kept game's entry: real games read back as they were, and an entry that
+// does not hold up is refused with its reason.
+#include "game/kept_game.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "tests/game/fake_seam.h"
+
+namespace vuvoza {
+namespace {
+
+using testing::FakeSeam;
+
+// A random valid group of the board.
+GroupAddress AnyGroup(std::mt19937_64& rng, int lastRow) {
+    return ShuffleEntry(static_cast<int>(rng() % static_cast<unsigned>(GroupCount(lastRow))) + 1);
+}
+
+std::string Entry(const PlayedDeal& d) {
+    const std::optional<std::string> e = EncodeKeptGame(d);
+    EXPECT_TRUE(e.has_value());
+    return e.value_or("");
+}
+
+class KeptGame : public ::testing::TestWithParam<int> {};
+
+// Deals, turns (some by the hint), undoes and redoes through the game's own
+// verbs, and after every step the deal it would keep reads back the same.
+TEST_P(KeptGame, EveryDealtPlayedAndUndoneGameReadsBackTheSame) {
+    const int lastRow = GetParam();
+    for (int seed = 0; seed < 8; ++seed) {
+        FakeSeam seam;
+        seam.rng.seed(static_cast<std::uint64_t>(seed));
+        std::mt19937_64 rng(static_cast<std::uint64_t>(seed) + 100);
+        Game g{seam, seam, lastRow};
+        g.Shuffle();
+        int kept = 0;
+        for (int step = 0; step < 60; ++step) {
+            switch (rng() % 6) {
+                case 0: g.Undo(); break;
+                case 1: g.Redo(); break;
+                case 2: g.Play({AnyGroup(rng, lastRow), true}, TurnBy::Hint); break;
+                default: g.Play({AnyGroup(rng, lastRow), rng() % 2 == 0}); break;
+            }
+            seam.RunTimer(g);
+            if (g.isCompletionOpen()) break;
+            const std::optional<PlayedDeal> d = g.dealToKeep();
+            if (!d) continue;
+            ++kept;
+            std::string why;
+            const std::optional<PlayedDeal> back = DecodeKeptGame(Entry(*d), &why);
+            ASSERT_TRUE(back.has_value()) << why << " in " << Entry(*d);
+            EXPECT_EQ(*back, *d) << Entry(*d);
+        }
+        EXPECT_GT(kept, 30);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoardSize, KeptGame, ::testing::Values(3, 4, 5, 6));
+
+// A scrambled 4-row deal with two player turns and one undone, built by hand
+// so that the table below can name its fields.
+PlayedDeal SmallDeal() {
+    PlayedDeal d;
+    d.position = SolvedPosition(3);
+    for (const GroupTurn t : {GroupTurn{ShuffleEntry(1), true}, GroupTurn{ShuffleEntry(2), false},
+                              GroupTurn{ShuffleEntry(3), true}})
+        ApplyDealTurn(d.position, t);
+    d.dealTurns = 3;
+    ApplyPlayerTurn(d.position, {ShuffleEntry(2), true});
+    ApplyPlayerTurn(d.position, {ShuffleEntry(3), true});
+    d.redo = {{ShuffleEntry(1), false}};
+    d.shuffled = true;
+    return d;
+}
+
+TEST(KeptGame, EntryHasItsDocumentedForm) {
+    const std::string e = Entry(SmallDeal());
+    EXPECT_EQ(e, "1:3:14.15.21.24.23.8.0.7.22.16:2:AbC:BC:a:0");
+    ASSERT_TRUE(DecodeKeptGame(e).has_value());
+}
+
+struct BadEntry {
+    const char* what;
+    std::string entry;
+    const char* reason;  // a part of what DecodeKeptGame says
+};
+
+// SmallDeal's entry with field i replaced.
+std::string WithField(std::size_t i, const std::string& value) {
+    std::vector<std::string> f = {"1", "3", "14.15.21.24.23.8.0.7.22.16", "2", "AbC", "BC",
+                                  "a", "0"};
+    f[i] = value;
+    std::string e = f[0];
+    for (std::size_t k = 1; k < f.size(); ++k) e += ":" + f[k];
+    return e;
+}
+
+TEST(KeptGame, EntriesThatDoNotHoldUpAreRefusedWithTheirReason) {
+    ASSERT_TRUE(DecodeKeptGame(WithField(0, "1")).has_value()) << "the table's own base is good";
+    const std::vector<BadEntry> table = {
+        {"empty", "", "not a kept game"},
+        {"garbage", "hello world", "not a kept game"},
+        {"separators only", ":::::::", "not a kept game"},
+        {"a later version", WithField(0, "2"), "unknown version"},
+        {"a version with a leading zero", WithField(0, "01"), "not a kept game"},
+        {"a field more", WithField(7, "0:0"), "truncated"},
+        {"size below range", WithField(1, "2"), "size out of range"},
+        {"size above range", WithField(1, "7"), "size out of range"},
+        {"size not a digit", WithField(1, "x"), "size out of range"},
+        {"a cell short", WithField(2, "14.15.21.24.23.8.0.7.22"), "number of cells"},
+        {"a cell not a number", WithField(2, "14.15.21.24.23.8.0.7.22.x"), "tile number"},
+        {"an empty cell", WithField(2, "14.15.21.24.23.8.0..22.16"), "tile number"},
+        {"two tiles swapped", WithField(2, "15.14.21.24.23.8.0.7.22.16"), "do not lead"},
+        {"a tile of a larger board", WithField(2, "14.15.21.24.23.8.0.7.22.48"), "do not lead"},
+        {"counter one more", WithField(3, "3"), "counter that disagrees"},
+        {"counter one less", WithField(3, "1"), "counter that disagrees"},
+        {"counter with a leading zero", WithField(3, "02"), "not a number"},
+        {"counter huge", WithField(3, "99999999999999999999"), "not a number"},
+        {"counter signed", WithField(3, "-2"), "not a number"},
+        {"a group not on 4 rows", WithField(5, "BD"), "not on the board"},
+        {"a redo turn not on 4 rows", WithField(6, "u"), "not on the board"},
+        {"a turn not a letter", WithField(5, "B3"), "not a letter"},
+        {"a player turn more", WithField(5, "BCA"), "do not lead"},
+        {"no deal turns", WithField(4, ""), "leaves the board solved"},
+        {"deal turns that cancel", WithField(4, "Aa"), "leaves the board solved"},
+        {"turns back to solved", "1:3:0.7.8.14.15.16.21.22.23.24:3:AbC:cBa::0", "a solved board"},
+        {"hinted neither 0 nor 1", WithField(7, "2"), "hinted"},
+        {"hinted empty", WithField(7, ""), "hinted"},
+        {"huge turn counts", WithField(5, std::string(kMaxKeptTurns + 1, 'A')), "too"},
+        {"huge entry", WithField(6, std::string(2 * kMaxKeptTurns, 'a')), "too long"},
+    };
+    for (const BadEntry& row : table) {
+        std::string why;
+        EXPECT_FALSE(DecodeKeptGame(row.entry, &why).has_value()) << row.what;
+        EXPECT_NE(why.find(row.reason), std::string::npos) << row.what << ": " << why;
+    }
+}
+
+TEST(KeptGame, EveryTruncationIsRefused) {
+    const std::string e = Entry(SmallDeal());
+    for (std::size_t n = 0; n < e.size(); ++n)
+        EXPECT_FALSE(DecodeKeptGame(e.substr(0, n)).has_value()) << e.substr(0, n);
+}
+
+// A 7-row deal with `played` player turns and `undone` more taken back.
+PlayedDeal LongDeal(std::size_t played, std::size_t undone) {
+    FakeSeam seam;
+    Game g{seam, seam, kMaxLastRow};
+    g.Shuffle();
+    PlayedDeal d = g.deal();
+    std::mt19937_64 rng(7);
+    for (std::size_t i = 0; i < played + undone || d.position.solved(); ++i)
+        ApplyPlayerTurn(d.position, {AnyGroup(rng, kMaxLastRow), rng() % 2 == 0});
+    for (std::size_t i = 0; i < undone; ++i) {
+        const GroupTurn t = d.position.turns.back();
+        Turn(d.position.cells, t.group, !t.clockwise);
+        d.position.turns.pop_back();
+        d.redo.push_back(t);
+    }
+    d.position = [&] {  // counted and in place from the turns, as the game keeps them
+        Position p = SolvedPosition(kMaxLastRow);
+        for (std::size_t i = 0; i < d.position.turns.size(); ++i)
+            (i < d.dealTurns ? ApplyDealTurn : ApplyPlayerTurn)(p, d.position.turns[i]);
+        return p;
+    }();
+    return d;
+}
+
+TEST(KeptGame, LongGameKeepsItsBoardAndCounterAndTheNearestRedoTurns) {
+    const PlayedDeal d = LongDeal(kMaxKeptTurns - 100, 300);
+    ASSERT_FALSE(d.position.solved());
+    const std::optional<PlayedDeal> back = DecodeKeptGame(Entry(d));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->position, d.position);
+    EXPECT_EQ(back->position.moveCount, kMaxMoveCount);
+    const std::size_t room = kMaxKeptTurns - d.position.turns.size();
+    ASSERT_EQ(back->redo.size(), room);
+    EXPECT_TRUE(std::equal(back->redo.begin(), back->redo.end(), d.redo.end() - room))
+        << "the turns to redo next are kept";
+
+    EXPECT_EQ(EncodeKeptGame(LongDeal(kMaxKeptTurns, 0)), std::nullopt)
+        << "a game longer than an entry holds is not kept";
+}
+
+}  // namespace
+}  // namespace vuvoza
