@@ -16,6 +16,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "about/about_dialog.h"
@@ -89,6 +91,16 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     setCentralWidget(board_);
     board_->setFocus();
     board_->SetEntryIsMovement(!stepper_.placeable());
+
+    // Read once and offered to the first deal. One that does not hold up is
+    // left in the store as it is: the next game worth keeping replaces it.
+    std::string whyNot;
+    kept_ = ReadKeptGame(settings_, &whyNot);
+    if (kept_)
+        game_.OfferKeptDeal(*kept_);
+    else if (!whyNot.empty())
+        std::fprintf(stderr, "vuvoza: the kept game is unreadable (%s); starting afresh\n",
+                     whyNot.c_str());
 
     // The hint's tables of the stored size are built meanwhile, off this thread.
     shownLastRow_ = game_.lastRow();
@@ -286,7 +298,19 @@ void MainWindow::AfterGameChange() {
     }
     action(Command::Undo)->setEnabled(game_.canUndo());
     action(Command::Redo)->setEnabled(game_.canRedo());
+    KeepGame();
     AnnounceBoardChanges(board_);
+}
+
+void MainWindow::KeepGame() {
+    // The title screen keeps what was kept until the first deal brings it
+    // back, rather than clearing it because nothing is on the table yet.
+    if (game_.phase() == Phase::NoBoard) return;
+    std::optional<PlayedDeal> now = game_.dealToKeep();
+    if (now == kept_) return;
+    // A store that cannot be written costs the kept game, not the game.
+    WriteKeptGame(settings_, now);
+    kept_ = std::move(now);
 }
 
 void MainWindow::ShowColourSafeTiles(bool on) {

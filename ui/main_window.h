@@ -104,8 +104,12 @@ private:
     void CheckSizeItem();
     void ChooseSize(int lastRow);
     // After every verb, whatever called it: the menus, the size setting, the
-    // solver's tables and the screen reader follow the game as it now is.
+    // solver's tables, the kept game and the screen reader follow the game
+    // as it now is.
     void AfterGameChange();
+    // The game to keep goes to the store when it differs from what was last
+    // kept (or read at start), and the key is cleared when there is none.
+    void KeepGame();
     // The tiles in the colour-safe table or the standard one, the menu item
     // checked to match. Stores nothing.
     void ShowColourSafeTiles(bool on);
@@ -156,6 +160,9 @@ private:
     // an answer plays only if it is the latest and the position unchanged.
     std::optional<Position> hintAsked_;
     std::uint64_t hintsAsked_ = 0;
+    // What the store holds as the kept game, as this run last wrote or read
+    // it: nothing also for an entry that did not hold up, which stays.
+    std::optional<PlayedDeal> kept_;
     // Last of the members: destroyed first, it stops its workers before any
     // answer could reach a part of the window already gone.
     Solver solver_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/board.h"
+#include "game/kept_game.h"
 #include "ui/zoom.h"
 
 namespace vuvoza {
@@ -16,6 +17,8 @@ namespace {
 constexpr std::string_view kLayers = "Property/Layers";
 constexpr std::string_view kZoom = "Property/Zoom";
 constexpr std::string_view kColourSafe = "Property/ColourSafeTiles";
+// A section of its own: the game's state, not a preference.
+constexpr std::string_view kKept = "Game/Kept";
 
 // The home directory: $HOME when it is an absolute path, else the password
 // database's entry, as Qt's QDir::homePath() falls back.
@@ -85,6 +88,20 @@ std::optional<bool> ReadColourSafe(const SettingsStore& store) {
 
 void WriteColourSafe(SettingsStore& store, bool on) {
     store.Set(kColourSafe, on ? "true" : "false");
+}
+
+std::optional<PlayedDeal> ReadKeptGame(const SettingsStore& store, std::string* whyNot) {
+    const std::optional<std::string> entry = store.Value(kKept);
+    if (!entry) return std::nullopt;
+    return DecodeKeptGame(*entry, whyNot);
+}
+
+void WriteKeptGame(SettingsStore& store, const std::optional<PlayedDeal>& d) {
+    const std::optional<std::string> entry = d ? EncodeKeptGame(*d) : std::nullopt;
+    if (entry)
+        store.Set(kKept, *entry);
+    else
+        store.Remove(kKept);
 }
 
 }  // namespace vuvoza

@@ -2,7 +2,8 @@
 // board size under "Property/Layers" as the decimal text of lastRow ("3" to
 // "6"), the window's zoom under "Property/Zoom" ("1" to "4"), and whether the
 // tiles are drawn in the colour-safe table under "Property/ColourSafeTiles"
-// ("true" or "false", as QSettings writes a bool).
+// ("true" or "false", as QSettings writes a bool), and the game in progress
+// under "Game/Kept" (its form in game/kept_game.h).
 //
 // The store is only ever a convenience: a missing, garbled, unreadable or
 // unwritable one never stops the game, which then plays with what it holds in
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/played_deal.h"
 #include "ui/settings_store.h"
 
 namespace vuvoza {
@@ -46,5 +48,12 @@ std::optional<int> ReadZoom(const SettingsStore& store);
 void WriteZoom(SettingsStore& store, int zoom);
 std::optional<bool> ReadColourSafe(const SettingsStore& store);
 void WriteColourSafe(SettingsStore& store, bool on);
+
+// The kept game; nothing when none is stored, and nothing when the one stored
+// does not hold up, *whyNot then saying why in a few English words.
+std::optional<PlayedDeal> ReadKeptGame(const SettingsStore& store, std::string* whyNot);
+// Keeps d (see EncodeKeptGame), or clears the key for nothing and for a game
+// too long to keep, which must not leave an older board to come back.
+void WriteKeptGame(SettingsStore& store, const std::optional<PlayedDeal>& d);
 
 }  // namespace vuvoza

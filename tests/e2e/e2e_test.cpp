@@ -542,20 +542,24 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
     ASSERT_TRUE(st) << "Quit during a turn did not end the game";
     EXPECT_EQ(*st, 0);
 
-    // After a restart the stored size is used: the first deal has 6 rows.
+    // After a restart the stored size is used, and the first deal brings
+    // back the game as it was left, the turn Quit cut short made.
     const std::string stored = ReadFile(SettingsFile());
     EXPECT_NE(stored.find("[Property]"), std::string::npos) << stored;
     EXPECT_NE(stored.find("Layers=5"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Kept=1:5:"), std::string::npos) << stored;
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ExpectClient(ExpectedTitle(), "title screen after the restart");
+    MoveTo(kParked);
     Key("alt+l");
     EXPECT_TRUE(WaitFor([&] { return x_->PopupMapped(); }, kPatience)) << "Alt+L opened no menu";
     Key("Escape");
     Key("Escape");
     EXPECT_TRUE(WaitFor([&] { return !x_->PopupMapped(); }, kPatience));
-    ExpectClient(Expected(SolvedBoard(), 5, 0), "solved 6-row board after Alt+L");
+    ExpectClient(Expected(Apply(six, TurnOf({0, 1}, true)), 5, 1),
+                 "the kept 6-row game after Alt+L");
     ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
-    EXPECT_EQ(ReadFile(SettingsFile()), stored) << "the setting changed without a size change";
+    EXPECT_EQ(ReadFile(SettingsFile()), stored) << "the settings changed without a change";
 }
 
 // The zoom keys on the title screen and in a game: every picture the same as

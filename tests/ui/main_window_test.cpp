@@ -846,6 +846,10 @@ private slots:
         }
         const auto state = [&] { return std::tuple(g.phase(), g.position(), Selected(*w)); };
         const auto before = state();
+        // The deal is kept before Quit; nothing after it changes the store.
+        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(20)));
+        const QByteArray stored = StoreContents();
+        QCOMPARE(stored.isEmpty(), !dealt);
         w->action(Command::Quit)->trigger();
         switch (input) {
             case 0: w->KeyPressed(Key::Main5, false); break;
@@ -863,7 +867,9 @@ private slots:
         }
         QCoreApplication::processEvents();
         QVERIFY(state() == before);
-        QVERIFY(!QFileInfo::exists(ConfigFile()));
+        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(20)));
+        QCOMPARE(StoreContents(), stored);
+        QCOMPARE(QFileInfo::exists(ConfigFile()), dealt);
         QVERIFY(!AboutDialog::Current());
     }
 

@@ -26,6 +26,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -169,7 +170,9 @@ private slots:
             w->action(SizeCommand(6))->trigger();
             QVERIFY(w->action(SizeCommand(6))->isChecked());
             QCOMPARE(w->game().phase(), Phase::NoBoard);
-            w->action(Command::Shuffle)->trigger();
+            // A solved deal keeps no game.
+            emit w->gameMenu()->aboutToShow();
+            QCOMPARE(w->game().phase(), Phase::Ready);
             w->close();
         }
         QVERIFY(!QFile::exists(ConfigFile()));
@@ -227,64 +230,156 @@ private slots:
         QVERIFY(StoreContents().contains("ColourSafeTiles=false"));
     }
 
+    // The game in progress comes back on the first deal of the next run at
+    // its size, with its counter and its history, and a solved board keeps
+    // nothing.
+    void keptGameComesBackAfterARestart() {
+        const auto press = [](MainWindow& w, GroupAddress g, bool clockwise) {
+            const Point at = PointerCellCentre(g, w.game().lastRow());
+            w.PointerMovedTo(QPointF(at.x, at.y));
+            w.ButtonPressed(clockwise ? Qt::RightButton : Qt::LeftButton);
+        };
+        Position dealt, played;
+        {
+            auto w = Open();
+            DealUnsolved(*w, 4);
+            dealt = w->game().position();
+            for (const GroupTurn t :
+                 {GroupTurn{{0, 2}, true}, GroupTurn{{1, 2}, false}, GroupTurn{{4, 3}, true}})
+                press(*w, t.group, t.clockwise);
+            w->action(Command::Undo)->trigger();
+            QVERIFY(WaitForRest(*w));
+            played = w->game().position();
+            QCOMPARE(played.moveCount, 2);
+            QVERIFY(w->settings().WaitWritten(kPatience));
+            QVERIFY(StoreContents().contains("[Game]\nKept=1:4:"));
+            // Destroyed without Quit, as a session that ends takes it.
+        }
+        {
+            auto w = Open();
+            w->action(SizeCommand(6))->trigger();  // a deal by any way brings it back
+            QCOMPARE(w->game().position(), played);
+            QVERIFY(w->action(SizeCommand(4))->isChecked());
+            QVERIFY(w->action(Command::Redo)->isEnabled());
+            w->action(Command::Undo)->trigger();
+            w->action(Command::Undo)->trigger();
+            QVERIFY(WaitForRest(*w));
+            QCOMPARE(w->game().position(), dealt);
+            QVERIFY2(!w->action(Command::Undo)->isEnabled(), "the kept deal is the first");
+            w->action(Command::Redo)->trigger();
+            QVERIFY(WaitForRest(*w));
+            QCOMPARE(w->game().position().moveCount, 1);
+
+            // Home by the deal's turns taken back, the player's first.
+            std::vector<GroupTurn> home = w->game().position().turns;
+            std::reverse(home.begin(), home.end());
+            for (const GroupTurn t : home) press(*w, t.group, !t.clockwise);
+            QVERIFY(w->game().isSolved());
+            QVERIFY(w->settings().WaitWritten(kPatience));
+            QVERIFY(!StoreContents().contains("Kept="));
+            QVERIFY(WaitForCompletion(*w));
+            w->platform().completionMessage()->accept();
+        }
+        auto w = Open();
+        emit w->gameMenu()->aboutToShow();
+        QVERIFY(w->game().isSolved());
+    }
+
     void storedValues_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("lastRow");
         QTest::addColumn<int>("zoom");
         QTest::addColumn<bool>("colourSafe");
-        QTest::newRow("3") << QByteArray("[Property]\nLayers=3\n") << 3 << 1 << false;
-        QTest::newRow("6") << QByteArray("[Property]\nLayers=6\n") << 6 << 1 << false;
-        QTest::newRow("empty") << QByteArray("[Property]\nLayers=\n") << 6 << 1 << false;
-        QTest::newRow("2") << QByteArray("[Property]\nLayers=2\n") << 6 << 1 << false;
-        QTest::newRow("7") << QByteArray("[Property]\nLayers=7\n") << 6 << 1 << false;
-        QTest::newRow("-3") << QByteArray("[Property]\nLayers=-3\n") << 6 << 1 << false;
-        QTest::newRow("03") << QByteArray("[Property]\nLayers=03\n") << 6 << 1 << false;
-        QTest::newRow("+4") << QByteArray("[Property]\nLayers=+4\n") << 6 << 1 << false;
-        QTest::newRow("4.0") << QByteArray("[Property]\nLayers=4.0\n") << 6 << 1 << false;
-        QTest::newRow("blanks") << QByteArray("[Property]\nLayers=\" 4 \"\n") << 6 << 1 << false;
-        QTest::newRow("text") << QByteArray("[Property]\nLayers=four\n") << 6 << 1 << false;
+        // The counter of the kept game the first deal brings back, or -1
+        // where it deals the solved board.
+        QTest::addColumn<int>("kept");
+        QTest::newRow("3") << QByteArray("[Property]\nLayers=3\n") << 3 << 1 << false << -1;
+        QTest::newRow("6") << QByteArray("[Property]\nLayers=6\n") << 6 << 1 << false << -1;
+        QTest::newRow("empty") << QByteArray("[Property]\nLayers=\n") << 6 << 1 << false << -1;
+        QTest::newRow("2") << QByteArray("[Property]\nLayers=2\n") << 6 << 1 << false << -1;
+        QTest::newRow("7") << QByteArray("[Property]\nLayers=7\n") << 6 << 1 << false << -1;
+        QTest::newRow("-3") << QByteArray("[Property]\nLayers=-3\n") << 6 << 1 << false << -1;
+        QTest::newRow("03") << QByteArray("[Property]\nLayers=03\n") << 6 << 1 << false << -1;
+        QTest::newRow("+4") << QByteArray("[Property]\nLayers=+4\n") << 6 << 1 << false << -1;
+        QTest::newRow("4.0") << QByteArray("[Property]\nLayers=4.0\n") << 6 << 1 << false << -1;
+        QTest::newRow("blanks") << QByteArray("[Property]\nLayers=\" 4 \"\n") << 6 << 1 << false
+                                << -1;
+        QTest::newRow("text") << QByteArray("[Property]\nLayers=four\n") << 6 << 1 << false << -1;
         QTest::newRow("huge number")
-            << QByteArray("[Property]\nLayers=99999999999999999999999999\n") << 6 << 1 << false;
+            << QByteArray("[Property]\nLayers=99999999999999999999999999\n") << 6 << 1 << false
+            << -1;
         QTest::newRow("huge text")
             << QByteArray("[Property]\nLayers=") + QByteArray(1 << 20, '4') + "\n"
-            << 6 << 1 << false;
+            << 6 << 1 << false << -1;
         QTest::newRow("long text, a file the store reads")
             << QByteArray("[Property]\nZoom=2\nLayers=") + QByteArray(100'000, '4') + "\n"
-            << 6 << 2 << false;
-        QTest::newRow("a list") << QByteArray("[Property]\nLayers=4, 5\n") << 6 << 1 << false;
+            << 6 << 2 << false << -1;
+        QTest::newRow("a list") << QByteArray("[Property]\nLayers=4, 5\n") << 6 << 1 << false << -1;
         QTest::newRow("a byte array")
-            << QByteArray("[Property]\nLayers=@ByteArray(4)\n") << 6 << 1 << false;
-        QTest::newRow("another section") << QByteArray("[General]\nLayers=4\n") << 6 << 1 << false;
-        QTest::newRow("zoom 2") << QByteArray("[Property]\nZoom=2\n") << 6 << 2 << false;
+            << QByteArray("[Property]\nLayers=@ByteArray(4)\n") << 6 << 1 << false << -1;
+        QTest::newRow("another section")
+            << QByteArray("[General]\nLayers=4\n") << 6 << 1 << false << -1;
+        QTest::newRow("zoom 2") << QByteArray("[Property]\nZoom=2\n") << 6 << 2 << false << -1;
         QTest::newRow("zoom 3, 4 rows")
-            << QByteArray("[Property]\nLayers=3\nZoom=3\n") << 3 << 3 << false;
-        QTest::newRow("zoom 4") << QByteArray("[Property]\nZoom=4\n") << 6 << 4 << false;
-        QTest::newRow("zoom 0") << QByteArray("[Property]\nZoom=0\n") << 6 << 1 << false;
-        QTest::newRow("zoom 5") << QByteArray("[Property]\nZoom=5\n") << 6 << 1 << false;
-        QTest::newRow("zoom 02") << QByteArray("[Property]\nZoom=02\n") << 6 << 1 << false;
-        QTest::newRow("zoom 2.0") << QByteArray("[Property]\nZoom=2.0\n") << 6 << 1 << false;
-        QTest::newRow("zoom empty") << QByteArray("[Property]\nZoom=\n") << 6 << 1 << false;
-        QTest::newRow("zoom text") << QByteArray("[Property]\nZoom=two\n") << 6 << 1 << false;
-        QTest::newRow("zoom list") << QByteArray("[Property]\nZoom=2, 3\n") << 6 << 1 << false;
+            << QByteArray("[Property]\nLayers=3\nZoom=3\n") << 3 << 3 << false << -1;
+        QTest::newRow("zoom 4") << QByteArray("[Property]\nZoom=4\n") << 6 << 4 << false << -1;
+        QTest::newRow("zoom 0") << QByteArray("[Property]\nZoom=0\n") << 6 << 1 << false << -1;
+        QTest::newRow("zoom 5") << QByteArray("[Property]\nZoom=5\n") << 6 << 1 << false << -1;
+        QTest::newRow("zoom 02") << QByteArray("[Property]\nZoom=02\n") << 6 << 1 << false << -1;
+        QTest::newRow("zoom 2.0") << QByteArray("[Property]\nZoom=2.0\n") << 6 << 1 << false << -1;
+        QTest::newRow("zoom empty") << QByteArray("[Property]\nZoom=\n") << 6 << 1 << false << -1;
+        QTest::newRow("zoom text") << QByteArray("[Property]\nZoom=two\n") << 6 << 1 << false << -1;
+        QTest::newRow("zoom list")
+            << QByteArray("[Property]\nZoom=2, 3\n") << 6 << 1 << false << -1;
         QTest::newRow("colour-safe true")
-            << QByteArray("[Property]\nColourSafeTiles=true\n") << 6 << 1 << true;
+            << QByteArray("[Property]\nColourSafeTiles=true\n") << 6 << 1 << true << -1;
         QTest::newRow("colour-safe false")
-            << QByteArray("[Property]\nColourSafeTiles=false\n") << 6 << 1 << false;
+            << QByteArray("[Property]\nColourSafeTiles=false\n") << 6 << 1 << false << -1;
         QTest::newRow("colour-safe, the last of two")
             << QByteArray("[Property]\nColourSafeTiles=false\nColourSafeTiles=true\n") << 6 << 1
-            << true;
+            << true << -1;
         for (const char* bad : {"True", "TRUE", "1", "yes", "on", "\"true\"", "true,", ""})
             QTest::addRow("colour-safe '%s'", bad)
                 << QByteArray("[Property]\nColourSafeTiles=") + bad + "\n"
-                << 6 << 1 << false;
+                << 6 << 1 << false << -1;
         QTest::newRow("colour-safe in another section")
-            << QByteArray("[General]\nColourSafeTiles=true\n") << 6 << 1 << false;
+            << QByteArray("[General]\nColourSafeTiles=true\n") << 6 << 1 << false << -1;
         // Parsed once: what is broken elsewhere costs neither key.
         QTest::newRow("a broken header elsewhere")
             << QByteArray(
                    "[Property]\nLayers=4\nZoom=2\nColourSafeTiles=true\n[Other]\n[Broken\nk=1\n")
-            << 4 << 2 << true;
-        QTest::newRow("garbage") << QByteArray("\x01\xff[[[=\n\0\0", 10) << 6 << 1 << false;
+            << 4 << 2 << true << -1;
+        QTest::newRow("garbage") << QByteArray("\x01\xff[[[=\n\0\0", 10) << 6 << 1 << false << -1;
+
+        // A 4-row board dealt by three turns, turned twice by the player and
+        // once back: the rows below change one field of it.
+        const QByteArray good = "1:3:14.15.21.24.23.8.0.7.22.16:2:AbC:BC:a:0";
+        const auto kept = [](const QByteArray& entry) {
+            return "[Property]\nLayers=3\n[Game]\nKept=" + entry + "\n";
+        };
+        QTest::newRow("kept game") << kept(good) << 3 << 1 << false << 2;
+        QTest::newRow("kept game, the last of two")
+            << "[Property]\nLayers=3\n[Game]\nKept=garbage\nKept=" + good + "\n"
+            << 3 << 1 << false << 2;
+        QTest::newRow("kept game in another section") << "[Property]\nLayers=3\nKept=" + good + "\n"
+                                                      << 3 << 1 << false << -1;
+        const QList<std::pair<const char*, QByteArray>> badKept = {
+            {"garbage", "hello"},
+            {"truncated in the board", good.left(12)},
+            {"truncated in the turns", good.left(good.size() - 5)},
+            {"truncated at the end", good.left(good.size() - 1)},
+            {"size out of range", "1:7:14.15.21.24.23.8.0.7.22.16:2:AbC:BC:a:0"},
+            {"a group not on the board", "1:3:14.15.21.24.23.8.0.7.22.16:2:AbC:BD:a:0"},
+            {"a board the turns do not lead to", "1:3:15.14.21.24.23.8.0.7.22.16:2:AbC:BC:a:0"},
+            {"a counter that disagrees", "1:3:14.15.21.24.23.8.0.7.22.16:3:AbC:BC:a:0"},
+            {"a solved board", "1:3:0.7.8.14.15.16.21.22.23.24:3:AbC:cBa::0"},
+            {"another version", "2:3:14.15.21.24.23.8.0.7.22.16:2:AbC:BC:a:0"},
+            {"a huge counter", "1:3:14.15.21.24.23.8.0.7.22.16:99999999999:AbC:BC:a:0"},
+            {"huge turn counts",
+             "1:3:14.15.21.24.23.8.0.7.22.16:2:AbC:BC" + QByteArray(70'000, 'a') + ":a:0"},
+        };
+        for (const auto& [what, entry] : badKept)
+            QTest::addRow("kept game: %s", what) << kept(entry) << 3 << 1 << false << -1;
     }
 
     void storedValues() {
@@ -292,6 +387,7 @@ private slots:
         QFETCH(int, lastRow);
         QFETCH(int, zoom);
         QFETCH(bool, colourSafe);
+        QFETCH(int, kept);
         WriteStore(file);
         {
             auto w = Open();
@@ -304,6 +400,8 @@ private slots:
                 QCOMPARE(w->action(SizeCommand(i + 3))->isChecked(), i == lastRow - 3);
             emit w->gameMenu()->aboutToShow();
             QCOMPARE(w->game().lastRow(), lastRow);
+            QCOMPARE(w->game().isSolved(), kept < 0);
+            if (kept >= 0) QCOMPARE(w->game().position().moveCount, kept);
             w->close();
         }
         QCOMPARE(StoreContents(), file);
