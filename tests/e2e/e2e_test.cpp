@@ -25,6 +25,7 @@
 
 #include "assets/assets.h"
 #include "game/game.h"
+#include "game/kept_game.h"
 #include "render/arrow_steps.h"
 #include "render/layout.h"
 #include "render/pictures.h"
@@ -560,6 +561,72 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
                  "the kept 6-row game after Alt+L");
     ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
     EXPECT_EQ(ReadFile(SettingsFile()), stored) << "the settings changed without a change";
+}
+
+// A game killed after some turns comes back on the next start with every turn
+// on disk before the kill, the one in flight perhaps not; Undo then goes back
+// across the restart to the deal.
+TEST_F(E2E, KilledGameKeepsAllButTheTurnInFlightAndUndoesAcrossTheRestart) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ExpectClient(ExpectedTitle(), "title screen");
+    MoveTo(kParked);
+    Key("BackSpace");
+    BoardCells board = ReadDealtBoard(6);
+    struct Played {
+        Selection group;
+        bool clockwise;
+    };
+    std::vector<Played> played;
+    const auto turn = [&](Played t) {
+        board = Apply(board, TurnOf(t.group, t.clockwise));
+        played.push_back(t);
+    };
+    for (const Played t : {Played{{0, 1}, true}, Played{{4, 4}, true}, Played{{1, 2}, false}}) {
+        MoveTo(PointerCell(t.group.slot, t.group.row, 6));
+        Click(t.clockwise ? 3 : 1);
+        turn(t);
+        ExpectClient(Expected(board, 6, static_cast<int>(played.size()), t.group), "after a click");
+    }
+    const auto keptTurns = [&] {
+        const std::string file = ReadFile(SettingsFile());
+        const std::size_t at = file.find("\nKept=");
+        if (at == std::string::npos) return -1;
+        const std::size_t from = at + 6;
+        const std::optional<PlayedDeal> d =
+            DecodeKeptGame(std::string_view(file).substr(from, file.find('\n', from) - from));
+        return d ? static_cast<int>(d->playerTurns()) : -1;
+    };
+    EXPECT_TRUE(WaitFor([&] { return keptTurns() == 3; }, kPatience, 10ms))
+        << ReadFile(SettingsFile());
+
+    // One more turn, and the game killed with it in flight.
+    Click(3);
+    const BoardCells before = board;
+    const BoardCells after = Apply(board, TurnOf({1, 2}, true));
+    game_.Kill();
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ExpectClient(ExpectedTitle(), "title screen after the kill");
+    MoveTo(kParked);
+    Click(1);  // deals, and turns nothing
+    Surface got;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            got = Client();
+            return got == Expected(before, 6, 3) || got == Expected(after, 6, 4);
+        },
+        kPatience, 10ms))
+        << "the first deal after the kill is not the game as played";
+    if (got == Expected(after, 6, 4)) turn({{1, 2}, true});
+
+    while (!played.empty()) {
+        const Played t = played.back();
+        played.pop_back();
+        Key("ctrl+z");
+        board = Apply(board, TurnOf(t.group, !t.clockwise));
+        ExpectClient(Expected(board, 6, static_cast<int>(played.size()), t.group), "after Ctrl+Z");
+    }
+    ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
 }
 
 // The zoom keys on the title screen and in a game: every picture the same as

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -141,6 +142,35 @@ private:
     const char* name_;
     bool had_;
     QByteArray old_;
+};
+
+// What this process writes to stderr from its making on, kept in a file.
+class StderrCapture {
+public:
+    StderrCapture() : file_(std::tmpfile()), saved_(::dup(2)) {
+        if (!file_ || saved_ < 0) qFatal("cannot capture stderr");
+        std::fflush(stderr);
+        ::dup2(::fileno(file_), 2);
+    }
+    ~StderrCapture() {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        std::fclose(file_);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    QByteArray Text() const {
+        std::fflush(stderr);
+        QFile f;
+        if (!f.open(::dup(::fileno(file_)), QIODevice::ReadOnly, QFile::AutoCloseHandle)) return {};
+        f.seek(0);
+        return f.readAll();
+    }
+
+private:
+    std::FILE* file_;
+    int saved_;
 };
 
 // Undoes what a row did to the machine (a mount, a flag, a limit) however
@@ -390,7 +420,12 @@ private slots:
         QFETCH(int, kept);
         WriteStore(file);
         {
+            StderrCapture said;
             auto w = Open();
+            // Said once, at start, for a kept game that does not hold up.
+            const bool unreadable = QByteArray(QTest::currentDataTag()).startsWith("kept game: ");
+            QCOMPARE(said.Text().count("vuvoza: the kept game is unreadable ("),
+                     unreadable ? 1 : 0);
             QCOMPARE(w->game().lastRow(), lastRow);
             QCOMPARE(w->zoom(), zoom);
             QCOMPARE(w->pictures().tileColours() == sheet::TileColours::ColourSafe, colourSafe);
