@@ -106,6 +106,45 @@ std::string_view SectionOf(std::string_view key) {
     return key.substr(0, key.find('/'));
 }
 
+// Takes out every "[section]" header that heads nothing but blank lines,
+// with the blank line before it: a section that removals leave with nothing
+// in it goes, so the file returns to how it was before the game added it
+// (QSettings writes no empty section either). A comment or any other line in
+// it keeps the header.
+void DropEmptySection(std::string& out, std::string_view section, std::string_view eol) {
+    const std::string header = "[" + std::string(section) + "]";
+    // The line at pos, without its newline, and where the next one begins.
+    const auto lineAt = [&](std::size_t pos, std::size_t& next) {
+        const std::size_t end = std::min(out.find('\n', pos), out.size());
+        next = end == out.size() ? end : end + 1;
+        return Trim(std::string_view(out).substr(pos, end - pos));
+    };
+    std::size_t pos = 0;
+    while (pos < out.size()) {
+        std::size_t blockEnd = 0;
+        if (lineAt(pos, blockEnd) != header) {
+            pos = blockEnd;
+            continue;
+        }
+        std::string_view line;
+        for (std::size_t next = 0; blockEnd < out.size(); blockEnd = next)
+            if (!(line = lineAt(blockEnd, next)).empty()) break;
+        if (blockEnd < out.size() && line.front() != '[') {
+            pos = blockEnd;
+            continue;
+        }
+        // The blank line before it separated it from what came before; one
+        // after it goes with it and leaves the next section its own.
+        std::size_t from = pos;
+        const std::string blankLine = std::string(eol) + std::string(eol);
+        if (blockEnd == out.size() && from >= blankLine.size() &&
+            out.compare(from - blankLine.size(), blankLine.size(), blankLine) == 0)
+            from -= eol.size();
+        out.erase(from, blockEnd - from);
+        pos = from;
+    }
+}
+
 // What a merge needs of the sections its keys are in.
 struct Parsed {
     std::map<std::string, Entry> entries;               // "Section/Key": its last line
@@ -649,12 +688,15 @@ std::optional<std::string> SettingsStore::Merge(std::string_view file, const Cha
     std::vector<Edit> edits;
     std::map<std::string, std::string> added;        // to sections the file has
     std::map<std::string, std::string> newSections;  // in order of their names
+    std::set<std::string> removedFrom;               // sections that lost a key
     for (const auto& [key, value] : values) {
         if (!value) {
             // Every line of the key: an earlier one would otherwise come back.
-            if (const auto r = p.repeats.find(key); r != p.repeats.end())
+            if (const auto r = p.repeats.find(key); r != p.repeats.end()) {
                 for (const Entry& e : r->second)
                     edits.push_back({e.lineBegin, e.lineEnd - e.lineBegin, "", false});
+                removedFrom.insert(std::string(SectionOf(key)));
+            }
             continue;
         }
         if (const auto e = p.entries.find(key); e != p.entries.end()) {
@@ -679,6 +721,8 @@ std::optional<std::string> SettingsStore::Merge(std::string_view file, const Cha
     });
     std::string out(file);
     for (const Edit& e : edits) out.replace(e.at, e.erase, e.text);
+    for (const std::string& section : removedFrom)
+        if (!added.count(section)) DropEmptySection(out, section, eol);
     for (const auto& [section, lines] : newSections) {
         if (!out.empty() && out.back() != '\n') out += eol;
         if (!out.empty()) out += eol;

@@ -69,7 +69,8 @@ public:
     bool Set(std::string_view key, std::string_view value);
 
     // Takes the key out of the file (every line of it) and out of memory;
-    // the same way as Set otherwise.
+    // the same way as Set otherwise. A section left with nothing but blank
+    // lines goes too.
     bool Remove(std::string_view key);
 
     // Waits until everything set so far has been written, or the store has
@@ -87,7 +88,8 @@ public:
 
     // The file's bytes with `changes` put in: each key's last line changed in
     // place, a missing key added to its section, a missing section added at
-    // the end, a removed key's lines taken out. Nothing for bytes that are
+    // the end, a removed key's lines taken out (and its section's header,
+    // where nothing else is left in it). Nothing for bytes that are
     // not text (a NUL byte): those are not rewritten at all.
     static std::optional<std::string> Merge(std::string_view file, const Changes& changes);
 

@@ -750,6 +750,15 @@ private slots:
             << QByteArray("[Game]\n; note\nx=1\n[Property]\nLayers=5\n");
         QTest::newRow("not there") << QByteArray("[Game]\nx=1\n") << QByteArray("[Game]\nx=1\n");
         QTest::newRow("no file") << QByteArray() << QByteArray("(none)");
+        QTest::newRow("the section it leaves empty, with the blank line before it")
+            << QByteArray("[Property]\nLayers=5\n\n[Game]\nKept=1:2\n\n[Records]\n4=9:x\n")
+            << QByteArray("[Property]\nLayers=5\n\n[Records]\n4=9:x\n");
+        QTest::newRow("the section it leaves empty, CRLF, at the end")
+            << QByteArray("[Property]\r\nLayers=5\r\n\r\n[Game]\r\nKept=1:2\r\n")
+            << QByteArray("[Property]\r\nLayers=5\r\n");
+        QTest::newRow("the only section") << QByteArray("[Game]\nKept=1:2\n") << QByteArray("");
+        QTest::newRow("a comment keeps the section")
+            << QByteArray("[Game]\n; mine\nKept=1:2\n") << QByteArray("[Game]\n; mine\n");
     }
 
     void removedKeysLeaveTheFile() {
