@@ -593,6 +593,14 @@ private slots:
         QVERIFY(g.deal().hinted);
         const Position hinted = g.position();
         QVERIFY(WaitForRest(*w));
+        // A deal can lie so near home that the hint completes it: the
+        // message holds every key until it is dismissed.
+        if (g.isSolved()) {
+            QMessageBox* box = WaitForCompletion(*w);
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+            QTRY_VERIFY(!w->platform().completionMessage());
+        }
         QTest::keyClick(w->board(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(WaitForRest(*w));
         QCOMPARE(g.position(), before);
