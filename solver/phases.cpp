@@ -6,19 +6,19 @@ namespace vuvoza::solver {
 
 namespace {
 
-constexpr int kCells6 = 21;
 constexpr std::uint8_t kOff = 0xFF;
 
-std::size_t TripleIndex(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
-    return (static_cast<std::size_t>(a) * kCells6 + b) * kCells6 + c;
+std::size_t TripleIndex(int cells, std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+    const auto n = static_cast<std::size_t>(cells);
+    return (static_cast<std::size_t>(a) * n + b) * n + c;
 }
 
-// Where each 6-row move sends the tile of each cell.
-std::vector<std::array<std::uint8_t, kCells6>> MoveTargets(const Model& m) {
-    std::vector<std::array<std::uint8_t, kCells6>> to(static_cast<std::size_t>(m.moves));
+// Where each move sends the tile of each cell.
+std::vector<std::array<std::uint8_t, kCells>> MoveTargets(const Model& m, int cells) {
+    std::vector<std::array<std::uint8_t, kCells>> to(static_cast<std::size_t>(m.moves));
     for (int k = 0; k < m.moves; ++k) {
         auto& t = to[static_cast<std::size_t>(k)];
-        for (int c = 0; c < kCells6; ++c)
+        for (int c = 0; c < cells; ++c)
             t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
         const auto& ring = m.ring[static_cast<std::size_t>(k >> 1)];
         for (int i = 0; i < 6; ++i)
@@ -30,9 +30,9 @@ std::vector<std::array<std::uint8_t, kCells6>> MoveTargets(const Model& m) {
 
 class EdgeSearch {
 public:
-    EdgeSearch(const PhaseTables::Edge& e, const Model& m, std::int64_t budget, int ways,
-               const std::atomic<bool>& stop)
-        : e_(e), m_(m), budget_(budget), ways_(ways), stop_(stop) {}
+    EdgeSearch(const PhaseTables& p, const PhaseTables::Edge& e, const Model& m,
+               std::int64_t budget, int ways, const std::atomic<bool>& stop)
+        : cells_(p.cells), e_(e), m_(m), budget_(budget), ways_(ways), stop_(stop) {}
 
     // Up to `ways` first-phase ways of the fewest turns, in move order, and
     // up to as many of one turn more: a longer first phase can leave a
@@ -41,7 +41,7 @@ public:
 
     std::vector<Way> Solve(const State& start) {
         state_ = start;
-        for (int c = 0; c < kCells6; ++c)
+        for (int c = 0; c < cells_; ++c)
             where_[state_[static_cast<std::size_t>(c)]] = static_cast<std::uint8_t>(c);
         int bound = Bound();
         for (; bound < 20 && found_.empty() && nodes_ <= budget_; ++bound) {
@@ -66,7 +66,8 @@ private:
         for (std::size_t t = 0; t < e_.triples.size(); ++t) {
             const auto& tr = e_.triples[t];
             h = std::max<int>(
-                h, e_.distance[t][TripleIndex(where_[tr[0]], where_[tr[1]], where_[tr[2]])]);
+                h,
+                e_.distance[t][TripleIndex(cells_, where_[tr[0]], where_[tr[1]], where_[tr[2]])]);
         }
         return h;
     }
@@ -98,6 +99,7 @@ private:
         return true;
     }
 
+    int cells_;
     const PhaseTables::Edge& e_;
     const Model& m_;
     std::int64_t budget_;
@@ -119,21 +121,22 @@ std::size_t PhaseTables::bytes() const {
     return n;
 }
 
-PhaseTables BuildPhaseTables(const Model& m6, const Model& m5) {
+PhaseTables BuildPhaseTables(const Model& big, int bigLastRow, const Model& small) {
     PhaseTables p;
-    const auto to = MoveTargets(m6);
+    p.cells = CellIndex(bigLastRow + 1, 0);
+    const auto to = MoveTargets(big, p.cells);
+    const std::size_t entries = static_cast<std::size_t>(p.cells) * p.cells * p.cells;
     for (int k = 0; k < 3; ++k) {
         PhaseTables::Edge& e = p.edges[static_cast<std::size_t>(k)];
         e.toRest.fill(kOff);
-        std::size_t n = 0;
-        for (int r = 0; r <= kPhaseLastRow; ++r)
+        for (int r = 0; r <= bigLastRow; ++r)
             for (int c = 0; c <= r; ++c) {
                 const auto cell = static_cast<std::uint8_t>(CellIndex(r, c));
                 // The bottom row, the left side, the right side; the rest is
-                // the 5-row triangle above, right of or left of it.
-                const bool onEdge = k == 0 ? r == kPhaseLastRow : k == 1 ? c == 0 : c == r;
+                // the triangle above, right of or left of it.
+                const bool onEdge = k == 0 ? r == bigLastRow : k == 1 ? c == 0 : c == r;
                 if (onEdge) {
-                    e.tiles[n++] = cell;
+                    e.tiles.push_back(cell);
                     continue;
                 }
                 const int rr = k == 0 ? r : r - 1, rc = k == 1 ? c - 1 : c;
@@ -141,22 +144,21 @@ PhaseTables BuildPhaseTables(const Model& m6, const Model& m5) {
                 e.toRest[cell] = rest;
                 e.fromRest[rest] = cell;
             }
-        for (int a = 0; a < 6; ++a)
-            for (int b = a + 1; b < 6; ++b)
-                for (int c = b + 1; c < 6; ++c)
-                    e.triples.push_back({e.tiles[static_cast<std::size_t>(a)],
-                                         e.tiles[static_cast<std::size_t>(b)],
-                                         e.tiles[static_cast<std::size_t>(c)]});
+        const std::size_t n = e.tiles.size();
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = a + 1; b < n; ++b)
+                for (std::size_t c = b + 1; c < n; ++c)
+                    e.triples.push_back({e.tiles[a], e.tiles[b], e.tiles[c]});
         for (const auto& tr : e.triples) {
-            std::vector<std::uint8_t> d(kCells6 * kCells6 * kCells6, kOff);
+            std::vector<std::uint8_t> d(entries, kOff);
             std::vector<std::array<std::uint8_t, 3>> layer{tr};
-            d[TripleIndex(tr[0], tr[1], tr[2])] = 0;
+            d[TripleIndex(p.cells, tr[0], tr[1], tr[2])] = 0;
             for (std::uint8_t dist = 1; !layer.empty(); ++dist) {
                 std::vector<std::array<std::uint8_t, 3>> next;
                 for (const auto& q : layer)
                     for (const auto& t : to) {
                         const std::array<std::uint8_t, 3> n3{t[q[0]], t[q[1]], t[q[2]]};
-                        std::uint8_t& at = d[TripleIndex(n3[0], n3[1], n3[2])];
+                        std::uint8_t& at = d[TripleIndex(p.cells, n3[0], n3[1], n3[2])];
                         if (at != kOff) continue;
                         at = dist;
                         next.push_back(n3);
@@ -165,35 +167,48 @@ PhaseTables BuildPhaseTables(const Model& m6, const Model& m5) {
             }
             e.distance.push_back(std::move(d));
         }
-        // A 5-row group is the 6-row group on the same cells; a shift of
-        // the triangle keeps the ring's sense, so the direction stays.
-        for (int g5 = 0; g5 < m5.groups; ++g5) {
+        // A smaller group is the larger board's group on the same cells; a
+        // shift of the triangle keeps the ring's sense, so the direction stays.
+        for (int gs = 0; gs < small.groups; ++gs) {
             std::uint32_t cells = 0;
-            for (std::uint8_t c : m5.ring[static_cast<std::size_t>(g5)])
+            for (std::uint8_t c : small.ring[static_cast<std::size_t>(gs)])
                 cells |= 1u << e.fromRest[c];
-            for (int g6 = 0; g6 < m6.groups; ++g6) {
+            for (int gb = 0; gb < big.groups; ++gb) {
                 std::uint32_t mine = 0;
-                for (std::uint8_t c : m6.ring[static_cast<std::size_t>(g6)]) mine |= 1u << c;
+                for (std::uint8_t c : big.ring[static_cast<std::size_t>(gb)]) mine |= 1u << c;
                 if (mine != cells) continue;
                 for (int dir = 0; dir < 2; ++dir)
-                    e.move[static_cast<std::size_t>(2 * g5 + dir)] =
-                        static_cast<std::uint8_t>(2 * g6 + dir);
+                    e.move[static_cast<std::size_t>(2 * gs + dir)] =
+                        static_cast<std::uint8_t>(2 * gb + dir);
             }
         }
     }
     return p;
 }
 
-std::optional<Way> SolveByPhases(const PhaseTables& p, const Model& m6, const ExactTables& x,
-                                 const Model& m5, const Table& near5, const State& start,
-                                 int shorterThan, const PhaseBudget& b,
-                                 const std::atomic<bool>& stop) {
+namespace {
+
+// The board left once the edge is home, on the smaller board's cells.
+State RestOf(const PhaseTables& p, const PhaseTables::Edge& e, const State& s) {
+    State rest = kSolved;
+    for (int c = 0; c < p.cells; ++c)
+        if (e.toRest[static_cast<std::size_t>(c)] != kOff)
+            rest[e.toRest[static_cast<std::size_t>(c)]] = e.toRest[s[static_cast<std::size_t>(c)]];
+    return rest;
+}
+
+// Brings each edge home by the ways the first phase finds, solves each rest
+// with `rest(restBoard, turnsLeft, spent)` and keeps the shortest whole way.
+template <typename Rest>
+std::optional<Way> ByEdges(const PhaseTables& p, const Model& m, const State& start,
+                           int shorterThan, const PhaseBudget& b, const std::atomic<bool>& stop,
+                           Rest rest) {
     std::optional<Way> best;
     int bestLength = shorterThan;
     std::int64_t spent = 0;
     for (const PhaseTables::Edge& e : p.edges) {
         if (spent > b.allNodes) break;
-        EdgeSearch search(e, m6, b.edgeNodes, b.edgeWays, stop);
+        EdgeSearch search(p, e, m, b.edgeNodes, b.edgeWays, stop);
         const std::vector<Way> firsts = search.Solve(start);
         spent += search.nodes();
         for (const Way& first : firsts) {
@@ -202,22 +217,45 @@ std::optional<Way> SolveByPhases(const PhaseTables& p, const Model& m6, const Ex
             if (left < 0) continue;
             State s = start;
             std::uint64_t unused = 0;
-            for (std::uint8_t mv : first) m6.Apply(s, unused, mv);
-            State rest = kSolved;
-            for (int c = 0; c < kCells6; ++c)
-                if (e.toRest[static_cast<std::size_t>(c)] != kOff)
-                    rest[e.toRest[static_cast<std::size_t>(c)]] =
-                        e.toRest[s[static_cast<std::size_t>(c)]];
-            const ExactAnswer a = SolveExact(x, m5, near5, rest, b.restNodes, stop, left);
-            spent += a.nodes;
-            if (!a.way) continue;
+            for (std::uint8_t mv : first) m.Apply(s, unused, mv);
+            const std::optional<Way> tail = rest(RestOf(p, e, s), left, spent);
+            if (!tail) continue;
             Way way = first;
-            for (std::uint8_t mv : *a.way) way.push_back(e.move[mv]);
+            for (std::uint8_t mv : *tail) way.push_back(e.move[mv]);
             bestLength = static_cast<int>(way.size());
             best = std::move(way);
         }
     }
     return best;
+}
+
+}  // namespace
+
+std::optional<Way> SolveByPhases(const PhaseTables& p, const Model& m6, const ExactTables& x,
+                                 const Model& m5, const Table& near5, const State& start,
+                                 int shorterThan, const PhaseBudget& b,
+                                 const std::atomic<bool>& stop) {
+    return ByEdges(p, m6, start, shorterThan, b, stop,
+                   [&](const State& rest, int left, std::int64_t& spent) -> std::optional<Way> {
+                       ExactAnswer a = SolveExact(x, m5, near5, rest, b.restNodes, stop, left);
+                       spent += a.nodes;
+                       return std::move(a.way);
+                   });
+}
+
+std::optional<Way> SolveByPhases7(const PhaseTables& p7, const Model& m7, const PhaseTables& p6,
+                                  const Model& m6, const ExactTables& x, const Model& m5,
+                                  const Table& near5, const State& start, int shorterThan,
+                                  const PhaseBudget& b, const PhaseBudget& rest,
+                                  const std::atomic<bool>& stop) {
+    return ByEdges(p7, m7, start, shorterThan, b, stop,
+                   [&](const State& r, int left, std::int64_t& spent) -> std::optional<Way> {
+                       // The 6-row search counts its own nodes; charge its whole
+                       // budget, which keeps the sum a function of the board.
+                       spent += rest.allNodes;
+                       if (r == kSolved) return Way{};
+                       return SolveByPhases(p6, m6, x, m5, near5, r, left + 1, rest, stop);
+                   });
 }
 
 }  // namespace vuvoza::solver

@@ -25,6 +25,9 @@ namespace {
 // the mean way by a tenth of a turn for a p95 a third higher), and all the
 // searches of one hint together held to about 70 ms of one core.
 constexpr PhaseBudget kPhaseBudget{8, 30000, 20000, 150000};
+// 7 rows: first-phase ways per edge and the budget of each 6-row rest.
+constexpr PhaseBudget kPhase7Budget{3, 30000, 0, 150000};
+constexpr PhaseBudget kPhase7RestBudget{1, 6000, 8000, 14000};
 
 bool KnownSize(int lastRow) {
     return lastRow >= kMinLastRow && lastRow <= kMaxLastRow;
@@ -40,8 +43,10 @@ struct Solver::Impl {
         const Model model;
         const NearBudget budget;
         std::optional<Table> near;
-        std::unique_ptr<ExactTables> exact;   // 5 rows
-        std::unique_ptr<PhaseTables> phases;  // 6 rows, which also needs 5 rows' tables
+        std::unique_ptr<ExactTables> exact;  // 5 rows
+        // 6 and 7 rows; each also needs the tables of every smaller size's
+        // phases and 5 rows' exact tables.
+        std::unique_ptr<PhaseTables> phases;
         bool queued = false;
         // Held while `near` is built, so that the two workers never build it twice.
         std::mutex building;
@@ -93,7 +98,10 @@ struct Solver::Impl {
     bool ReadyLocked(const Size& s, int lastRow) const {
         const Size& five = sizes[static_cast<std::size_t>(kExactLastRow - kMinLastRow)];
         if (lastRow == kExactLastRow) return s.near && s.exact;
+        const Size& six = sizes[static_cast<std::size_t>(kPhaseLastRow - kMinLastRow)];
         if (lastRow == kPhaseLastRow) return s.near && s.phases && five.near && five.exact;
+        if (lastRow == kPhase7LastRow)
+            return s.near && s.phases && six.phases && five.near && five.exact;
         return s.near.has_value();
     }
 
@@ -128,9 +136,17 @@ struct Solver::Impl {
         return SizeFor(kExactLastRow).exact.get();
     }
 
-    const PhaseTables* Phases() {
+    const PhaseTables* Phases(int lastRow) {
         std::lock_guard g(lock);
-        return SizeFor(kPhaseLastRow).phases.get();
+        return SizeFor(lastRow).phases.get();
+    }
+
+    void BuildPhases(int lastRow) {
+        if (Phases(lastRow)) return;
+        auto p = std::make_unique<PhaseTables>(
+            BuildPhaseTables(SizeFor(lastRow).model, lastRow, SizeFor(lastRow - 1).model));
+        std::lock_guard g(lock);
+        SizeFor(lastRow).phases = std::move(p);
     }
 
     void BuildLoop() {
@@ -144,13 +160,8 @@ struct Solver::Impl {
                 toBuild.pop_front();
             }
             if (!Near(lastRow)) return;
-            if (lastRow == kPhaseLastRow && !Phases()) {
-                auto p = std::make_unique<PhaseTables>(
-                    BuildPhaseTables(SizeFor(kPhaseLastRow).model, SizeFor(kExactLastRow).model));
-                std::lock_guard g(lock);
-                SizeFor(lastRow).phases = std::move(p);
-            }
-            if ((lastRow == kExactLastRow || lastRow == kPhaseLastRow) && !Exact()) {
+            for (int r = kPhaseLastRow; r <= lastRow; ++r) BuildPhases(r);
+            if (lastRow >= kExactLastRow && !Exact()) {
                 if (!Near(kExactLastRow)) return;
                 std::unique_ptr<ExactTables> x = BuildExactTables(stop);
                 if (!x) return;
@@ -246,13 +257,19 @@ struct Solver::Impl {
                 Search(size.model, *t, *start, wanted, size.budget.forwardDepth);
             near && !near->empty())
             return TurnOf(near->front());
-        if (const PhaseTables* p = lastRow == kPhaseLastRow ? Phases() : nullptr; p && x) {
+        const PhaseTables* p = lastRow >= kPhaseLastRow ? Phases(lastRow) : nullptr;
+        const PhaseTables* p6 = Phases(kPhaseLastRow);
+        if (p && p6 && x) {
             const Size& five = SizeFor(kExactLastRow);
             const int shorterThan = way ? static_cast<int>(way->size()) : INT_MAX;
-            if (const std::optional<Way> w =
-                    SolveByPhases(*p, size.model, *x, five.model, *five.near, *start, shorterThan,
-                                  kPhaseBudget, stop);
-                w && !w->empty()) {
+            const std::optional<Way> w =
+                lastRow == kPhaseLastRow
+                    ? SolveByPhases(*p, size.model, *x, five.model, *five.near, *start, shorterThan,
+                                    kPhaseBudget, stop)
+                    : SolveByPhases7(*p, size.model, *p6, SizeFor(kPhaseLastRow).model, *x,
+                                     five.model, *five.near, *start, shorterThan, kPhase7Budget,
+                                     kPhase7RestBudget, stop);
+            if (w && !w->empty()) {
                 Keep(lastRow, size.model, *start, *w);
                 return TurnOf(w->front());
             }

@@ -312,10 +312,10 @@ TEST(Workers, QuitDuringATableBuild) {
 
 // --- 5 to 7 rows ------------------------------------------------------------
 
-// On 6 rows the hint needs the 5-row tables too: those tests share them.
+// On 6 and 7 rows the hint needs the 5-row tables too: those tests share them.
 class LargerBoards : public SolverTest, public ::testing::WithParamInterface<int> {
 protected:
-    Solver& Sized() { return GetParam() == 5 ? Shared() : solver; }
+    Solver& Sized() { return Shared(); }
 };
 
 TEST_P(LargerBoards, HintsReachHomeWithinTheWayBack) {
@@ -357,7 +357,8 @@ TEST_P(LargerBoards, NearHomeTheHintIsOnAShortestWay) {
 // The hint is a function of the board and the history alone: a solver asked
 // after every turn, one asked once at the end, and one that worked out
 // another game's hints first all agree. (On 6 rows the shared solver plays
-// all three parts, each with what the part before left in it.)
+// all three parts, each with what the part before left in it; on 7 rows
+// three solvers do.)
 TEST_P(LargerBoards, HintDependsOnlyOnBoardAndHistory) {
     const int lastRow = GetParam();
     Deal(lastRow, 77);
@@ -381,19 +382,29 @@ TEST_P(LargerBoards, HintDependsOnlyOnBoardAndHistory) {
     EXPECT_EQ(a, c);
 }
 
-// On 6 rows the player's own turns are not walked back: after ten of them
-// the hinted way is shorter than the way back the history gives.
-TEST_F(SolverTest, SixRowHintsDoNotWalkThePlayersTurnsBack) {
+// The player's own turns are not walked back: after ten of them the hinted
+// way is shorter than the way back the history gives.
+TEST_P(LargerBoards, HintsDoNotWalkThePlayersTurnsBack) {
     for (unsigned seed = 0; seed < 6; ++seed) {
-        Deal(5, 300 + seed);
+        Deal(GetParam(), 300 + seed);
         std::mt19937 rng(seed);
         RandomTurns(g, rng, 10);
-        const std::optional<int> back = Shared().WayBackLength(g.cells, 5, g.turns);
+        const std::optional<int> back = Shared().WayBackLength(g.cells, GetParam(), g.turns);
         ASSERT_TRUE(back);
         const int presses = HintHome(g, Shared(), *back);
         EXPECT_EQ(g.inPlace, kCells) << "seed " << seed;
         EXPECT_LT(presses, *back) << "seed " << seed;
     }
+}
+
+// A board without its history (set up by hand) is still hinted home: the
+// phases look at the board alone.
+TEST_P(LargerBoards, ABoardWithoutHistoryIsHintedHome) {
+    Deal(GetParam(), 3);
+    g.turns.clear();
+    EXPECT_FALSE(Shared().WayBackLength(g.cells, g.lastRow, g.turns));
+    HintHome(g, Shared(), 60);
+    EXPECT_EQ(g.inPlace, kCells);
 }
 
 // 5 rows has its exact tests above.
@@ -403,10 +414,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LargerBoards, ::testing::Values(5, 6),
 TEST_F(SolverTest, NoHintWithoutAWayItCanFind) {
     g = SolvedPosition(6);
     EXPECT_FALSE(HintFor(solver, g)) << "solved";
-    Deal(6, 3);
-    g.turns.clear();  // a 30-turn deal, beyond the search's reach, and no way back
-    EXPECT_FALSE(HintFor(solver, g));
-    EXPECT_FALSE(solver.WayBackLength(g.cells, g.lastRow, g.turns));
     Position blank;  // no arrangement of tiles at all
     blank.cells = {};
     EXPECT_FALSE(HintFor(solver, blank));
