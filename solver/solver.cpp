@@ -25,7 +25,10 @@ namespace {
 // the mean way by a tenth of a turn for a p95 a third higher), and all the
 // searches of one hint together held to about 70 ms of one core.
 constexpr PhaseBudget kPhaseBudget{8, 30000, 20000, 150000};
-// 7 rows: first-phase ways per edge and the budget of each 6-row rest.
+// 7 rows, chosen the same way: three first-phase ways of the fewest turns
+// and three of one more per edge, each 6-row rest held to one way per edge
+// and 14,000 nodes (two ways and 12,000 nodes gave a mean way 0.3 to 0.6
+// turns longer at a first press p95 10 ms lower).
 constexpr PhaseBudget kPhase7Budget{3, 30000, 0, 150000};
 constexpr PhaseBudget kPhase7RestBudget{1, 6000, 8000, 14000};
 

@@ -16,11 +16,13 @@
 //   way the phases find within their node budget (one edge of the triangle
 //   home, then the 5-row rest exactly) where that is shorter than the way
 //   back, so the player's own turns are not walked back; otherwise, and
-//   while the tables are being built, as 7 rows.
-// - 7 rows, and the others as above: never longer than the way back the
-//   history gives (its inverse, simplified and shortened window by window),
-//   and on a shortest way wherever the board lies within the reach of the
-//   search into the table near home.
+//   while the tables are being built, as the fallback below.
+// - 7 rows, once its tables (and the 6- and 5-row ones) are built: as 6
+//   rows, one edge of seven home and then the 6-row phases on the rest.
+// - Every size, past the above: never longer than the way back the history
+//   gives (its inverse, simplified and shortened window by window), and on a
+//   shortest way wherever the board lies within the reach of the search into
+//   the table near home.
 // Budgets are counted in boards searched, never in time, so the same
 // presses from the same deal, with the same tables built, get the same
 // hints on every machine. A way found by the exact or the phase search is
