@@ -19,14 +19,25 @@ namespace vuvoza::solver {
 inline constexpr int kPhaseLastRow = 5;
 inline constexpr int kPhase7LastRow = 6;
 
-// Per edge, the fewest turns that bring each three of its tiles home, the
-// other tiles ignored: the first phase's lower bound.
+// Per edge, the fewest turns that bring each four of its tiles home, the
+// other tiles ignored: the first phase's lower bound. The tables are the
+// bottom row's; a side is its image under one of the triangle's symmetries,
+// which keep distances, and so is a four of the bottom row under its mirror.
 struct PhaseTables {
     int cells = 0;  // of the board the edge is brought home on
+    // Per four of the bottom row up to the mirror: the fewest turns for
+    // each placement of its tiles, cells^4 entries.
+    std::vector<std::vector<std::uint8_t>> distance;
+    // Per symmetry, a cell of the board to the table's cell it stands for.
+    std::array<std::array<std::uint8_t, kCells>, 6> toTable{};
+    struct Lookup {
+        std::uint8_t table;
+        std::uint8_t symmetry;
+        std::array<std::uint8_t, 4> tiles;  // home cells, in the table's order
+    };
     struct Edge {
         std::vector<std::uint8_t> tiles;  // home cells on the larger board
-        std::vector<std::array<std::uint8_t, 3>> triples;
-        std::vector<std::vector<std::uint8_t>> distance;  // per triple, cells^3 entries
+        std::vector<Lookup> lookups;
         // The rest: larger board's cell to the smaller one's (0xFF on the
         // edge), the way back, and each smaller move as the larger move it is.
         std::array<std::uint8_t, kCells> toRest{};
@@ -56,12 +67,21 @@ std::optional<Way> SolveByPhases(const PhaseTables& p, const Model& m6, const Ex
                                  int shorterThan, const PhaseBudget& b,
                                  const std::atomic<bool>& stop);
 
-// 7 rows: one edge of seven home, then the 6-row rest by SolveByPhases with
-// `rest` as its budget.
+struct Phase7Budget {
+    int ways7;                // first-phase ways per 7-row edge (and as many one longer)
+    std::int64_t edge7Nodes;  // nodes of each 7-row edge search
+    int ways6;                // the same on each 6-row rest
+    std::int64_t edge6Nodes;
+    std::int64_t restNodes;  // nodes of each 5-row search
+    std::int64_t allNodes;   // every node of the hint together
+};
+
+// 7 rows: one edge of seven home, then one edge of the 6-row rest, then the
+// 5-row rest exactly, the pairs of first phases tried in the order of their
+// length plus the 5-row bound of what they leave.
 std::optional<Way> SolveByPhases7(const PhaseTables& p7, const Model& m7, const PhaseTables& p6,
                                   const Model& m6, const ExactTables& x, const Model& m5,
                                   const Table& near5, const State& start, int shorterThan,
-                                  const PhaseBudget& b, const PhaseBudget& rest,
-                                  const std::atomic<bool>& stop);
+                                  const Phase7Budget& b, const std::atomic<bool>& stop);
 
 }  // namespace vuvoza::solver

@@ -25,12 +25,13 @@ namespace {
 // the mean way by a tenth of a turn for a p95 a third higher), and all the
 // searches of one hint together held to about 70 ms of one core.
 constexpr PhaseBudget kPhaseBudget{8, 30000, 20000, 150000};
-// 7 rows, chosen the same way: three first-phase ways of the fewest turns
-// and three of one more per edge, each 6-row rest held to one way per edge
-// and 14,000 nodes (two ways and 12,000 nodes gave a mean way 0.3 to 0.6
-// turns longer at a first press p95 10 ms lower).
-constexpr PhaseBudget kPhase7Budget{3, 30000, 0, 150000};
-constexpr PhaseBudget kPhase7RestBudget{1, 6000, 8000, 14000};
+// 7 rows, chosen the same way (300 deals): two 7-row first phases of the
+// fewest turns and two of one more per edge, on each of their rests two
+// 6-row ones and two more per edge, 15,000 nodes per 5-row rest. Three
+// 7-row ways shortened the mean by 0.2 turns for a first-press p95 a fifth
+// higher; 8,000 nodes per rest left 2 % of the boards after player turns
+// without a way.
+constexpr Phase7Budget kPhase7Budget{2, 30000, 2, 6000, 15000, 150000};
 
 bool KnownSize(int lastRow) {
     return lastRow >= kMinLastRow && lastRow <= kMaxLastRow;
@@ -271,7 +272,7 @@ struct Solver::Impl {
                                     kPhaseBudget, stop)
                     : SolveByPhases7(*p, size.model, *p6, SizeFor(kPhaseLastRow).model, *x,
                                      five.model, *five.near, *start, shorterThan, kPhase7Budget,
-                                     kPhase7RestBudget, stop);
+                                     stop);
             if (w && !w->empty()) {
                 Keep(lastRow, size.model, *start, *w);
                 return TurnOf(w->front());

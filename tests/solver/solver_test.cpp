@@ -94,7 +94,9 @@ struct SolverTest : ::testing::Test {
     FakeSeam seam;
     Game game{seam, seam};
     Position g;
-    Solver solver;
+    // Building the tables takes seconds: every test shares them but the one
+    // about a solver without them.
+    Solver& solver = Shared();
 
     // A scrambled deal of the game's own, into g.
     void Deal(int lastRow, unsigned seed) {
@@ -286,7 +288,8 @@ TEST_F(SolverTest, AsynchronousHintsComeOnTheWorkerWithoutWaitingForTables) {
         });
         return reply.get_future().get();
     };
-    const Reply early = ask(solver);
+    Solver unready;
+    const Reply early = ask(unready);
     EXPECT_NE(early.thread, std::this_thread::get_id());
     EXPECT_TRUE(early.turn);
     EXPECT_FALSE(early.ready) << "the answer waited for the exact tables";
@@ -354,32 +357,26 @@ TEST_P(LargerBoards, NearHomeTheHintIsOnAShortestWay) {
     }
 }
 
-// The hint is a function of the board and the history alone: a solver asked
-// after every turn, one asked once at the end, and one that worked out
-// another game's hints first all agree. (On 6 rows the shared solver plays
-// all three parts, each with what the part before left in it; on 7 rows
-// three solvers do.)
+// The hint is a function of the board and the history alone: the solver
+// asked after every turn, and asked again after it worked out another game's
+// hints (which leaves nothing of the first game in it), agree. One solver
+// plays both parts: a second would build every table again.
 TEST_P(LargerBoards, HintDependsOnlyOnBoardAndHistory) {
     const int lastRow = GetParam();
     Deal(lastRow, 77);
-    Solver ownEager, ownFresh;
-    Solver& eager = GetParam() == 5 ? Shared() : ownEager;
-    Solver& fresh = GetParam() == 5 ? Shared() : ownFresh;
     std::mt19937 rng(5);
     for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(HintFor(eager, g));
+        ASSERT_TRUE(HintFor(Sized(), g));
         RandomTurns(g, rng, 1);
     }
-    const std::optional<GroupTurn> a = HintFor(eager, g);
-    const std::optional<GroupTurn> b = HintFor(Sized(), g);
+    const std::optional<GroupTurn> eager = HintFor(Sized(), g);
     FakeSeam otherSeam;
     Game other{otherSeam, otherSeam, lastRow};
     other.Shuffle();
-    ASSERT_TRUE(HintFor(fresh, other.position()));
-    const std::optional<GroupTurn> c = HintFor(fresh, g);
-    ASSERT_TRUE(a);
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(a, c);
+    ASSERT_TRUE(HintFor(Sized(), other.position()));
+    const std::optional<GroupTurn> fresh = HintFor(Sized(), g);
+    ASSERT_TRUE(eager);
+    EXPECT_EQ(eager, fresh);
 }
 
 // The player's own turns are not walked back: after ten of them the hinted
