@@ -52,31 +52,23 @@ public:
                std::int64_t budget, int ways, const std::atomic<bool>& stop)
         : p_(p), e_(e), m_(m), budget_(budget), ways_(ways), stop_(stop) {}
 
-    // Up to `ways` first-phase ways of the fewest turns, in move order, and
-    // up to as many of one turn more: a longer first phase can leave a
-    // shorter rest.
     std::int64_t nodes() const { return nodes_; }
+    // Lets the search run to `budget` nodes in all.
+    void Allow(std::int64_t budget) { budget_ = budget; }
 
-    std::vector<Way> Solve(const State& start) {
+    // Takes the board in; its bound, where deepening starts.
+    int Begin(const State& start) {
         state_ = start;
         for (int c = 0; c < p_.cells; ++c)
             where_[state_[static_cast<std::size_t>(c)]] = static_cast<std::uint8_t>(c);
-        int bound = Bound(99);
-        for (; bound < 20 && found_.empty() && nodes_ <= budget_; ++bound) {
-            path_.clear();
-            Dfs(bound, kNoMove);
-        }
-        if (found_.empty() || extra_ == 0) return found_;
-        std::vector<Way> fewest;
-        fewest.swap(found_);
-        path_.clear();
-        exact_ = bound;
-        Dfs(bound, kNoMove);
-        fewest.insert(fewest.end(), found_.begin(), found_.end());
-        return fewest;
+        return Bound(99);
     }
-    int extra_ = 1;
-    int exact_ = -1;  // with a value, only ways of exactly this length count
+    // Up to `ways` ways of at most `bound` turns, in move order. Asked for
+    // each bound from Begin's up, the first it gives are of the fewest turns.
+    std::vector<Way> Within(int bound) { return Search(bound, -1); }
+    // Up to `ways` ways of exactly `length` turns: a longer first phase can
+    // leave a shorter rest.
+    std::vector<Way> Exactly(int length) { return Search(length, length); }
 
 private:
     // The bound, or as soon as it is past `enough` a value past it.
@@ -97,6 +89,14 @@ private:
         std::uint64_t unused = 0;
         m_.Apply(state_, unused, mv);
         for (std::uint8_t c : m_.ring[static_cast<std::size_t>(mv >> 1)]) where_[state_[c]] = c;
+    }
+
+    std::vector<Way> Search(int bound, int exact) {
+        found_.clear();
+        path_.clear();
+        exact_ = exact;
+        Dfs(bound, kNoMove);
+        return std::move(found_);
     }
 
     // False once enough ways are found or the budget is spent.
@@ -131,6 +131,7 @@ private:
     std::array<std::uint8_t, kCells> where_{};
     Way path_;
     std::vector<Way> found_;
+    int exact_ = -1;  // with a value, only ways of exactly this length count
 };
 
 }  // namespace
@@ -252,34 +253,106 @@ State RestOf(const PhaseTables& p, const PhaseTables::Edge& e, const State& s) {
     return rest;
 }
 
-// Brings each edge home by the ways the first phase finds, solves each rest
-// with `rest(restBoard, turnsLeft, spent)` and keeps the shortest whole way.
-template <typename Rest>
-std::optional<Way> ByEdges(const PhaseTables& p, const Model& m, const State& start,
-                           int shorterThan, const PhaseBudget& b, const std::atomic<bool>& stop,
-                           Rest rest) {
-    std::optional<Way> best;
-    int bestLength = shorterThan;
-    std::int64_t spent = 0;
-    for (const PhaseTables::Edge& e : p.edges) {
-        if (spent > b.allNodes) break;
-        EdgeSearch search(p, e, m, b.edgeNodes, b.edgeWays, stop);
-        const std::vector<Way> firsts = search.Solve(start);
-        spent += search.nodes();
-        for (const Way& first : firsts) {
-            if (spent > b.allNodes) break;
-            const int left = bestLength - 1 - static_cast<int>(first.size());
-            if (left < 0) continue;
+// First phases that leave a 5-row board, the moves of that board as the
+// large board's moves, and the turns they take plus the 5-row bound of what
+// they leave.
+struct Lead {
+    int estimate;
+    Way way;
+    State rest;
+    const std::array<std::uint8_t, 2 * kGroups>* outer;  // the 6-row move as the 7-row one
+    const std::array<std::uint8_t, 2 * kGroups>* inner;  // the 5-row move as the 6-row one
+};
+
+struct First {
+    Way way;
+    State rest;  // on the smaller board's cells
+    const PhaseTables::Edge* edge;
+};
+
+// The first phases from `start` on every edge of `p`: per edge up to `ways`
+// of the fewest turns, and where that is less than `behind` turns more
+// than the nearest edge's as many of one turn more. The edges' searches
+// deepen together and leave an edge once it is more than `behind` turns
+// behind the nearest one: its last depths would cost the most, for ways
+// that rarely win. They share `nodes`, so that a board whose edges are all
+// far from home still has its nearest edge brought home rather than three
+// searches cut short.
+std::vector<First> Firsts(const PhaseTables& p, const Model& m, const State& start,
+                          std::int64_t nodes, int ways, int behind, const std::atomic<bool>& stop) {
+    std::vector<EdgeSearch> searches;
+    std::array<int, 3> root{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        searches.emplace_back(p, p.edges[k], m, nodes, ways, stop);
+        root[k] = searches[k].Begin(start);
+    }
+    auto used = [&] {
+        std::int64_t n = 0;
+        for (const EdgeSearch& s : searches) n += s.nodes();
+        return n;
+    };
+    std::array<std::vector<Way>, 3> found;
+    int fewest = -1;
+    for (int bound = *std::min_element(root.begin(), root.end());
+         bound < 20 && (fewest < 0 || bound <= fewest + behind); ++bound) {
+        bool open = false;
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!found[k].empty() || used() > nodes) continue;
+            if (root[k] <= bound) {
+                searches[k].Allow(searches[k].nodes() + nodes - used());
+                found[k] = searches[k].Within(bound);
+            }
+            if (found[k].empty()) {
+                open = true;
+            } else if (fewest < 0) {
+                fewest = bound;
+            }
+        }
+        if (!open) break;
+    }
+    std::vector<First> firsts;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (found[k].empty()) continue;
+        const int length = static_cast<int>(found[k].front().size());
+        if (length < fewest + behind && used() <= nodes) {
+            searches[k].Allow(searches[k].nodes() + nodes - used());
+            for (Way& w : searches[k].Exactly(length + 1)) found[k].push_back(std::move(w));
+        }
+        for (Way& w : found[k]) {
             State s = start;
             std::uint64_t unused = 0;
-            for (std::uint8_t mv : first) m.Apply(s, unused, mv);
-            const std::optional<Way> tail = rest(RestOf(p, e, s), left, spent);
-            if (!tail) continue;
-            Way way = first;
-            for (std::uint8_t mv : *tail) way.push_back(e.move[mv]);
-            bestLength = static_cast<int>(way.size());
-            best = std::move(way);
+            for (std::uint8_t mv : w) m.Apply(s, unused, mv);
+            firsts.push_back({std::move(w), RestOf(p, p.edges[k], s), &p.edges[k]});
         }
+    }
+    return firsts;
+}
+
+// Solves the leads' 5-row rests exactly, the lowest estimate first, until
+// the estimate reaches the best whole way or the budget is spent: a good
+// total found early bounds every later search to the turns it leaves.
+// Sorting costs a bound per lead, which is nothing beside one 5-row search.
+std::optional<Way> Finish(std::vector<Lead>& leads, const ExactTables& x, const Model& m5,
+                          const Table& near5, int shorterThan, std::int64_t restNodes,
+                          std::int64_t allNodes, const std::atomic<bool>& stop) {
+    std::int64_t spent = 0;
+    std::stable_sort(leads.begin(), leads.end(),
+                     [](const Lead& a, const Lead& b) { return a.estimate < b.estimate; });
+    std::optional<Way> best;
+    int bestLength = shorterThan;
+    for (const Lead& lead : leads) {
+        if (lead.estimate >= bestLength || spent > allNodes) break;
+        const int left = bestLength - 1 - static_cast<int>(lead.way.size());
+        const ExactAnswer a = SolveExact(x, m5, near5, lead.rest, restNodes, stop, left);
+        spent += a.nodes;
+        if (!a.way) continue;
+        Way way = lead.way;
+        for (std::uint8_t mv : *a.way) {
+            const std::uint8_t six = (*lead.inner)[mv];
+            way.push_back(lead.outer ? (*lead.outer)[six] : six);
+        }
+        bestLength = static_cast<int>(way.size());
+        best = std::move(way);
     }
     return best;
 }
@@ -290,81 +363,27 @@ std::optional<Way> SolveByPhases(const PhaseTables& p, const Model& m6, const Ex
                                  const Model& m5, const Table& near5, const State& start,
                                  int shorterThan, const PhaseBudget& b,
                                  const std::atomic<bool>& stop) {
-    return ByEdges(p, m6, start, shorterThan, b, stop,
-                   [&](const State& rest, int left, std::int64_t& spent) -> std::optional<Way> {
-                       ExactAnswer a = SolveExact(x, m5, near5, rest, b.restNodes, stop, left);
-                       spent += a.nodes;
-                       return std::move(a.way);
-                   });
+    std::vector<Lead> leads;
+    for (First& f : Firsts(p, m6, start, b.edgeNodes, b.edgeWays, b.behind, stop)) {
+        const int estimate = static_cast<int>(f.way.size()) + LowerBound(x, f.rest);
+        leads.push_back({estimate, std::move(f.way), f.rest, nullptr, &f.edge->move});
+    }
+    return Finish(leads, x, m5, near5, shorterThan, b.restNodes, b.allNodes, stop);
 }
 
 std::optional<Way> SolveByPhases7(const PhaseTables& p7, const Model& m7, const PhaseTables& p6,
                                   const Model& m6, const ExactTables& x, const Model& m5,
                                   const Table& near5, const State& start, int shorterThan,
                                   const Phase7Budget& b, const std::atomic<bool>& stop) {
-    struct First {
-        Way way;
-        int edge;
-        State rest;
-    };
-    std::vector<First> firsts;
-    std::int64_t spent = 0;
-    for (int e = 0; e < 3; ++e) {
-        const PhaseTables::Edge& edge = p7.edges[static_cast<std::size_t>(e)];
-        EdgeSearch search(p7, edge, m7, b.edge7Nodes, b.ways7, stop);
-        for (Way& w : search.Solve(start)) {
-            State s = start;
-            std::uint64_t unused = 0;
-            for (std::uint8_t mv : w) m7.Apply(s, unused, mv);
-            firsts.push_back({std::move(w), e, RestOf(p7, edge, s)});
+    std::vector<Lead> leads;
+    for (const First& f7 : Firsts(p7, m7, start, b.edge7Nodes, b.ways7, b.behind, stop))
+        for (First& f6 : Firsts(p6, m6, f7.rest, b.edge6Nodes, b.ways6, b.behind, stop)) {
+            Way way = f7.way;
+            for (std::uint8_t mv : f6.way) way.push_back(f7.edge->move[mv]);
+            const int estimate = static_cast<int>(way.size()) + LowerBound(x, f6.rest);
+            leads.push_back({estimate, std::move(way), f6.rest, &f7.edge->move, &f6.edge->move});
         }
-        spent += search.nodes();
-    }
-    struct Pair {
-        int estimate;
-        std::size_t first;
-        Way way;
-        int edge;
-        State rest;
-    };
-    std::vector<Pair> pairs;
-    for (std::size_t f = 0; f < firsts.size(); ++f) {
-        const First& first = firsts[f];
-        for (int e = 0; e < 3; ++e) {
-            const PhaseTables::Edge& edge = p6.edges[static_cast<std::size_t>(e)];
-            EdgeSearch search(p6, edge, m6, b.edge6Nodes, b.ways6, stop);
-            for (Way& w : search.Solve(first.rest)) {
-                State s = first.rest;
-                std::uint64_t unused = 0;
-                for (std::uint8_t mv : w) m6.Apply(s, unused, mv);
-                const State rest = RestOf(p6, edge, s);
-                const int estimate =
-                    static_cast<int>(first.way.size() + w.size()) + LowerBound(x, rest);
-                pairs.push_back({estimate, f, std::move(w), e, rest});
-            }
-            spent += search.nodes();
-        }
-    }
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [](const Pair& a, const Pair& c) { return a.estimate < c.estimate; });
-    std::optional<Way> best;
-    int bestLength = shorterThan;
-    for (const Pair& pair : pairs) {
-        if (pair.estimate >= bestLength || spent > b.allNodes) break;
-        const First& first = firsts[pair.first];
-        const int left = bestLength - 1 - static_cast<int>(first.way.size() + pair.way.size());
-        ExactAnswer a = SolveExact(x, m5, near5, pair.rest, b.restNodes, stop, left);
-        spent += a.nodes;
-        if (!a.way) continue;
-        const PhaseTables::Edge& e7 = p7.edges[static_cast<std::size_t>(first.edge)];
-        const PhaseTables::Edge& e6 = p6.edges[static_cast<std::size_t>(pair.edge)];
-        Way way = first.way;
-        for (std::uint8_t mv : pair.way) way.push_back(e7.move[mv]);
-        for (std::uint8_t mv : *a.way) way.push_back(e7.move[e6.move[mv]]);
-        bestLength = static_cast<int>(way.size());
-        best = std::move(way);
-    }
-    return best;
+    return Finish(leads, x, m5, near5, shorterThan, b.restNodes, b.allNodes, stop);
 }
 
 }  // namespace vuvoza::solver

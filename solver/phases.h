@@ -53,10 +53,11 @@ struct PhaseTables {
 PhaseTables BuildPhaseTables(const Model& big, int bigLastRow, const Model& small);
 
 struct PhaseBudget {
-    int edgeWays;            // first-phase ways tried per edge
-    std::int64_t edgeNodes;  // nodes of each first-phase search
+    int edgeWays;  // first-phase ways of the fewest turns per edge, and as many one longer
+    std::int64_t edgeNodes;  // nodes of the three edges' first-phase searches together
+    int behind;              // turns past the nearest edge's fewest that another edge is searched
     std::int64_t restNodes;  // nodes of each 5-row search
-    std::int64_t allNodes;   // nodes of all the searches of one hint together
+    std::int64_t allNodes;   // nodes of all the 5-row searches of one hint together
 };
 
 // The shortest way home by phases the budget finds from the 6-row board
@@ -68,12 +69,13 @@ std::optional<Way> SolveByPhases(const PhaseTables& p, const Model& m6, const Ex
                                  const std::atomic<bool>& stop);
 
 struct Phase7Budget {
-    int ways7;                // first-phase ways per 7-row edge (and as many one longer)
-    std::int64_t edge7Nodes;  // nodes of each 7-row edge search
-    int ways6;                // the same on each 6-row rest
+    int ways7;                // as edgeWays, on the 7-row board
+    std::int64_t edge7Nodes;  // as edgeNodes, on the 7-row board
+    int ways6;                // the same on each rest of a 7-row first phase
     std::int64_t edge6Nodes;
-    std::int64_t restNodes;  // nodes of each 5-row search
-    std::int64_t allNodes;   // every node of the hint together
+    int behind;  // as PhaseBudget's, for both
+    std::int64_t restNodes;
+    std::int64_t allNodes;
 };
 
 // 7 rows: one edge of seven home, then one edge of the 6-row rest, then the

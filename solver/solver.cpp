@@ -22,16 +22,17 @@ namespace {
 
 // Chosen with bench/bench_hint over 1,000 seeded deals: eight first-phase
 // ways of the fewest turns and eight of one more per edge (sixteen shortened
-// the mean way by a tenth of a turn for a p95 a third higher), and all the
-// searches of one hint together held to about 70 ms of one core.
-constexpr PhaseBudget kPhaseBudget{8, 30000, 20000, 150000};
-// 7 rows, chosen the same way (300 deals): two 7-row first phases of the
-// fewest turns and two of one more per edge, on each of their rests two
-// 6-row ones and two more per edge, 15,000 nodes per 5-row rest. Three
-// 7-row ways shortened the mean by 0.2 turns for a first-press p95 a fifth
-// higher; 8,000 nodes per rest left 2 % of the boards after player turns
-// without a way.
-constexpr Phase7Budget kPhase7Budget{2, 30000, 2, 6000, 15000, 150000};
+// the mean way by a tenth of a turn for a p95 a third higher), edges up to
+// two turns behind the nearest searched (one gave ways 0.02 turns longer),
+// and the 5-row searches of one hint together held to about 45 ms of one
+// core.
+constexpr PhaseBudget kPhaseBudget{8, 90000, 2, 20000, 100000};
+// 7 rows, chosen the same way (300 deals): three 7-row first phases of the
+// fewest turns per edge, and three one longer on the nearest edge alone
+// (also on an edge one turn behind: 0.1 turns shorter, p95 a fifth higher),
+// on each of their rests two 6-row first phases and two more per edge.
+// Two 7-row ways gave ways 0.16 turns longer.
+constexpr Phase7Budget kPhase7Budget{3, 150000, 2, 12000, 1, 15000, 100000};
 
 bool KnownSize(int lastRow) {
     return lastRow >= kMinLastRow && lastRow <= kMaxLastRow;
