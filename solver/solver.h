@@ -11,14 +11,17 @@
 //   move order, for every board whose search ends within kExactNodeBudget
 //   nodes (every fresh deal, and nearly every board after turns of the
 //   player's own; boards at 13 or 14 turns may need more). Past the budget,
-//   and while the tables are still being built, it answers as 7 rows do.
+//   and while the tables are still being built, as the fallback below.
 // - 6 rows, once its tables (and the 5-row ones) are built: the shortest
 //   way the phases find within their node budget (one edge of the triangle
 //   home, then the 5-row rest exactly) where that is shorter than the way
 //   back, so the player's own turns are not walked back; otherwise, and
 //   while the tables are being built, as the fallback below.
 // - 7 rows, once its tables (and the 6- and 5-row ones) are built: as 6
-//   rows, one edge of seven home and then the 6-row phases on the rest.
+//   rows, by three phases: one edge of seven home, one edge of the 6-row
+//   rest, the 5-row rest exactly; the shortest total of the pairs of first
+//   phases the budget reaches, tried in the order of their length plus the
+//   5-row bound of what they leave.
 // - Every size, past the above: never longer than the way back the history
 //   gives (its inverse, simplified and shortened window by window), and on a
 //   shortest way wherever the board lies within the reach of the search into
@@ -28,8 +31,9 @@
 // hints on every machine. A way found by the exact or the phase search is
 // kept: the next press on a board along it answers with the rest of it, at
 // once. On 5 rows that is the answer a fresh search would give (the first
-// shortest way's tail is the first shortest way from there); on 6 rows it
-// may differ from what a solver that never saw the earlier board would find.
+// shortest way's tail is the first shortest way from there); on 6 and 7
+// rows it may differ from what a solver that never saw the earlier board
+// would find.
 // Hinted turns followed one after the other reach home in at most as many
 // turns as the first hint's way had.
 //
