@@ -20,15 +20,16 @@ using namespace solver;
 
 namespace {
 
-// Chosen with bench/bench_hint over 1,000 seeded deals: eight first-phase
-// ways of the fewest turns and eight of one more per edge (sixteen shortened
-// the mean way by a tenth of a turn for a p95 a third higher), edges up to
-// two turns behind the nearest searched (one gave ways 0.02 turns longer),
+// Chosen over bench/bench_hint's 1,000 seeded deals: eight first-phase
+// ways of the fewest turns per edge and eight of one more on the edges up
+// to one turn behind the nearest (sixteen shortened the mean way by a tenth
+// of a turn for a p95 a third higher), edges up to two turns behind the
+// nearest searched (one gave ways 0.02 turns longer),
 // and the 5-row searches of one hint together held to about 45 ms of one
 // core.
 constexpr PhaseBudget kPhaseBudget{8, 90000, 2, 20000, 100000};
 // 7 rows, chosen the same way (300 deals): three 7-row first phases of the
-// fewest turns per edge, and three one longer on the nearest edge alone
+// fewest turns per edge, and three one longer on the nearest edges alone
 // (also on an edge one turn behind: 0.1 turns shorter, p95 a fifth higher),
 // on each of their rests two 6-row first phases and two more per edge.
 // Two 7-row ways gave ways 0.16 turns longer.
@@ -214,12 +215,11 @@ struct Solver::Impl {
         return back.way;
     }
 
-    // The rest of the last way found, if the board lies on it.
-    std::optional<Way> FoundFrom(int lastRow, const State& start) const {
+    // The next move of the last way found, if the board lies on it.
+    std::optional<std::uint8_t> NextFound(int lastRow, const State& start) const {
         if (found.lastRow != lastRow) return std::nullopt;
         for (std::size_t i = 0; i < found.boards.size(); ++i)
-            if (found.boards[i] == start)
-                return Way(found.way.begin() + static_cast<std::ptrdiff_t>(i), found.way.end());
+            if (found.boards[i] == start) return found.way[i];
         return std::nullopt;
     }
 
@@ -242,8 +242,7 @@ struct Solver::Impl {
         Size& size = SizeFor(lastRow);
         const Table* t = Near(lastRow);
         if (!t) return std::nullopt;
-        if (const std::optional<Way> w = FoundFrom(lastRow, *start); w && !w->empty())
-            return TurnOf(w->front());
+        if (const std::optional<std::uint8_t> mv = NextFound(lastRow, *start)) return TurnOf(*mv);
         const ExactTables* x = Exact();
         if (lastRow == kExactLastRow && x) {
             const ExactAnswer a = SolveExact(*x, size.model, *t, *start, budget, stop);
