@@ -136,6 +136,21 @@ private:
 
 }  // namespace
 
+int EdgeBound(const PhaseTables& p, int k, const State& s) {
+    std::array<std::uint8_t, kCells> where{};
+    for (int c = 0; c < p.cells; ++c)
+        where[s[static_cast<std::size_t>(c)]] = static_cast<std::uint8_t>(c);
+    const auto n = static_cast<std::size_t>(p.cells);
+    int h = 0;
+    for (const PhaseTables::Lookup& l : p.edges[static_cast<std::size_t>(k)].lookups) {
+        const auto& to = p.toTable[l.symmetry];
+        const auto& t = l.tiles;
+        h = std::max<int>(h, p.distance[l.table][Index(n, to[where[t[0]]], to[where[t[1]]],
+                                                       to[where[t[2]]], to[where[t[3]]])]);
+    }
+    return h;
+}
+
 std::size_t PhaseTables::bytes() const {
     std::size_t n = 0;
     for (const auto& d : distance) n += d.capacity();

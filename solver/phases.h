@@ -52,6 +52,10 @@ struct PhaseTables {
 // one row fewer, `small`.
 PhaseTables BuildPhaseTables(const Model& big, int bigLastRow, const Model& small);
 
+// The first phase's bound for edge k (0..2) of the board s: the largest of
+// its fours' entries, at most the fewest turns that bring its tiles home.
+int EdgeBound(const PhaseTables& p, int k, const State& s);
+
 struct PhaseBudget {
     int edgeWays;  // first-phase ways of the fewest turns per edge, and as many one longer
     std::int64_t edgeNodes;  // nodes of the three edges' first-phase searches together

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "solver/phases.h"
 #include "tests/e2e/solver.h"
 #include "tests/game/fake_seam.h"
 
@@ -310,6 +311,52 @@ TEST(Workers, QuitDuringATableBuild) {
         solver.RequestHint(SolvedBoard(), 4, {}, [](std::optional<GroupTurn>) {});
         std::this_thread::sleep_for(std::chrono::milliseconds(20 * i));
         EXPECT_FALSE(solver.Ready(4));
+    }
+}
+
+// --- The first phases' tables ------------------------------------------------
+
+// Each edge's bound is looked up through the symmetry that carries the edge
+// onto the bottom row, whose tables alone are built. On every board one or
+// two turns from home (the tests' own turns) it must be 0 exactly where the
+// edge's tiles are home, never more than the turns made, and 2 only where
+// no single turn brings them home: a wrong symmetry breaks all three.
+TEST(PhaseTables, EdgeBoundsCountFromTheEdgesOwnHome) {
+    for (int lastRow : {5, 6}) {
+        const solver::Model big(lastRow), small(lastRow - 1);
+        const solver::PhaseTables p = solver::BuildPhaseTables(big, lastRow, small);
+        std::vector<e2e::Move> moves;
+        for (int k = 1; k <= GroupCount(lastRow); ++k)
+            for (bool clockwise : {false, true}) moves.push_back({ShuffleEntry(k), clockwise});
+        auto home = [&](const BoardCells& b, int edge) {
+            const std::optional<solver::State> s = solver::StateOf(b, lastRow);
+            for (std::uint8_t c : p.edges[static_cast<std::size_t>(edge)].tiles)
+                if ((*s)[c] != c) return false;
+            return true;
+        };
+        auto bound = [&](const BoardCells& b, int edge) {
+            return solver::EdgeBound(p, edge, *solver::StateOf(b, lastRow));
+        };
+        for (int edge = 0; edge < 3; ++edge) {
+            EXPECT_EQ(bound(SolvedBoard(), edge), 0);
+            int seen = 0;
+            for (const e2e::Move& a : moves) {
+                const BoardCells one = e2e::Apply(SolvedBoard(), a);
+                EXPECT_EQ(bound(one, edge), home(one, edge) ? 0 : 1);
+                for (const e2e::Move& b : moves) {
+                    const BoardCells two = e2e::Apply(one, b);
+                    const int h = bound(two, edge);
+                    ASSERT_LE(h, 2) << lastRow + 1 << " rows, edge " << edge;
+                    ASSERT_EQ(h == 0, home(two, edge)) << lastRow + 1 << " rows, edge " << edge;
+                    if (h < 2) continue;
+                    ++seen;
+                    for (const e2e::Move& c : moves)
+                        ASSERT_FALSE(home(e2e::Apply(two, c), edge))
+                            << lastRow + 1 << " rows, edge " << edge;
+                }
+            }
+            EXPECT_GT(seen, 0) << "some two turns move the edge's tiles beyond one turn";
+        }
     }
 }
 
