@@ -224,18 +224,18 @@ BENCHMARK(BM_AllTables)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_QuitDuringBuild(benchmark::State& state) {
     for (auto _ : state) {
         auto solver = std::make_unique<Solver>();
-        solver->Prepare(kMinLastRow + 1);
+        solver->Prepare(static_cast<int>(state.range(1)));
         std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
         const auto t0 = std::chrono::steady_clock::now();
         solver.reset();
         state.SetIterationTime(Ms(std::chrono::steady_clock::now() - t0) / 1000.0);
     }
 }
+// On 5 rows the exact search's tables are building; on 7 rows first the
+// phase tables, then those.
 BENCHMARK(BM_QuitDuringBuild)
-    ->ArgName("after_ms")
-    ->Arg(50)
-    ->Arg(1000)
-    ->Arg(4000)
+    ->ArgNames({"after_ms", "lastRow"})
+    ->ArgsProduct({{50, 1000, 4000}, {4, 6}})
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -157,8 +157,10 @@ std::size_t PhaseTables::bytes() const {
     return n;
 }
 
-PhaseTables BuildPhaseTables(const Model& big, int bigLastRow, const Model& small) {
+std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigLastRow, const Model& small,
+                                            const std::atomic<bool>& stop) {
     PhaseTables p;
+    bool stopped = false;
     p.cells = CellIndex(bigLastRow + 1, 0);
     const auto n = static_cast<std::size_t>(p.cells);
     const auto to = MoveTargets(big, p.cells);
@@ -174,12 +176,20 @@ PhaseTables BuildPhaseTables(const Model& big, int bigLastRow, const Model& smal
     auto table = [&](const std::array<std::uint8_t, 4>& four) {
         const auto at = std::find(built.begin(), built.end(), four);
         if (at != built.end()) return static_cast<std::uint8_t>(at - built.begin());
+        if (stopped) return std::uint8_t{0};
         std::vector<std::uint8_t> d(n * n * n * n, kOff);
         std::vector<std::array<std::uint8_t, 4>> layer{four};
         d[Index(n, four[0], four[1], four[2], four[3])] = 0;
+        std::size_t reached = 0;
         for (std::uint8_t dist = 1; !layer.empty(); ++dist) {
             std::vector<std::array<std::uint8_t, 4>> next;
-            for (const auto& q : layer)
+            for (const auto& q : layer) {
+                // A quit must not wait for the whole build, which under load
+                // takes many seconds.
+                if ((++reached & 0xFFF) == 0 && stop.load(std::memory_order_relaxed)) {
+                    stopped = true;
+                    return std::uint8_t{0};
+                }
                 for (const auto& t : to) {
                     const std::array<std::uint8_t, 4> moved{t[q[0]], t[q[1]], t[q[2]], t[q[3]]};
                     std::uint8_t& e = d[Index(n, moved[0], moved[1], moved[2], moved[3])];
@@ -187,6 +197,7 @@ PhaseTables BuildPhaseTables(const Model& big, int bigLastRow, const Model& smal
                     e = dist;
                     next.push_back(moved);
                 }
+            }
             layer.swap(next);
         }
         built.push_back(four);
@@ -254,6 +265,7 @@ PhaseTables BuildPhaseTables(const Model& big, int bigLastRow, const Model& smal
             }
         }
     }
+    if (stopped) return std::nullopt;
     return p;
 }
 

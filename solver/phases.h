@@ -49,8 +49,10 @@ struct PhaseTables {
 };
 
 // The tables for the board of `big` (last row bigLastRow) and the rest of
-// one row fewer, `small`.
-PhaseTables BuildPhaseTables(const Model& big, int bigLastRow, const Model& small);
+// one row fewer, `small`; nothing once stop is set, which the build checks
+// often enough to end within milliseconds.
+std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigLastRow, const Model& small,
+                                            const std::atomic<bool>& stop);
 
 // The first phase's bound for edge k (0..2) of the board s: the largest of
 // its fours' entries, at most the fewest turns that bring its tiles home.

@@ -149,10 +149,11 @@ struct Solver::Impl {
 
     void BuildPhases(int lastRow) {
         if (Phases(lastRow)) return;
-        auto p = std::make_unique<PhaseTables>(
-            BuildPhaseTables(SizeFor(lastRow).model, lastRow, SizeFor(lastRow - 1).model));
+        std::optional<PhaseTables> p =
+            BuildPhaseTables(SizeFor(lastRow).model, lastRow, SizeFor(lastRow - 1).model, stop);
+        if (!p) return;
         std::lock_guard g(lock);
-        SizeFor(lastRow).phases = std::move(p);
+        SizeFor(lastRow).phases = std::make_unique<PhaseTables>(std::move(*p));
     }
 
     void BuildLoop() {

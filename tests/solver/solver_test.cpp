@@ -324,7 +324,8 @@ TEST(Workers, QuitDuringATableBuild) {
 TEST(PhaseTables, EdgeBoundsCountFromTheEdgesOwnHome) {
     for (int lastRow : {5, 6}) {
         const solver::Model big(lastRow), small(lastRow - 1);
-        const solver::PhaseTables p = solver::BuildPhaseTables(big, lastRow, small);
+        const std::atomic<bool> stop{false};
+        const solver::PhaseTables p = *solver::BuildPhaseTables(big, lastRow, small, stop);
         std::vector<e2e::Move> moves;
         for (int k = 1; k <= GroupCount(lastRow); ++k)
             for (bool clockwise : {false, true}) moves.push_back({ShuffleEntry(k), clockwise});
