@@ -300,10 +300,14 @@ private slots:
             QVERIFY(WaitForRest(*w));
             QCOMPARE(w->game().position().moveCount, 1);
 
-            // Home by the deal's turns taken back, the player's first.
+            // Home by the deal's turns taken back, the player's first; a deal
+            // can pass the solved board on its way, and there the way ends.
             std::vector<GroupTurn> home = w->game().position().turns;
             std::reverse(home.begin(), home.end());
-            for (const GroupTurn t : home) press(*w, t.group, !t.clockwise);
+            for (const GroupTurn t : home) {
+                if (w->game().isSolved()) break;
+                press(*w, t.group, !t.clockwise);
+            }
             QVERIFY(w->game().isSolved());
             QVERIFY(w->settings().WaitWritten(kPatience));
             QVERIFY(!StoreContents().contains("Kept="));
