@@ -1,7 +1,8 @@
 #include "game/kept_game.h"
 
+#include "game/decimal.h"
+
 #include <algorithm>
-#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -52,16 +53,6 @@ std::optional<std::vector<GroupTurn>> ParseTurns(std::string_view field, int las
         turns.push_back({ShuffleEntry(index + 1), clockwise});
     }
     return turns;
-}
-
-// A decimal number of 1 to `digits` digits, no sign, no leading zero.
-std::optional<int> ParseNumber(std::string_view s, std::size_t digits) {
-    if (s.empty() || s.size() > digits || (s.size() > 1 && s[0] == '0')) return std::nullopt;
-    if (!std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    int v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
 }
 
 std::vector<std::string_view> Split(std::string_view s, char by) {
@@ -117,12 +108,12 @@ std::optional<PlayedDeal> DecodeKeptGame(std::string_view entry, std::string* wh
     if (fields.size() < 2 || fields[0] != kVersion) {
         // A later form would start with its own number; anything else is
         // not an entry at all.
-        const bool numbered = fields.size() >= 2 && ParseNumber(fields[0], 4);
+        const bool numbered = fields.size() >= 2 && ParseDecimal(fields[0], 4);
         return Refuse(whyNot, numbered ? "an unknown version" : "not a kept game");
     }
     if (fields.size() != kFields) return Refuse(whyNot, "truncated or not a kept game");
 
-    const std::optional<int> lastRow = ParseNumber(fields[1], 1);
+    const std::optional<int> lastRow = ParseDecimal(fields[1], 1);
     if (!lastRow || *lastRow < kMinLastRow || *lastRow > kMaxLastRow)
         return Refuse(whyNot, "a board size out of range");
 
@@ -133,12 +124,12 @@ std::optional<PlayedDeal> DecodeKeptGame(std::string_view entry, std::string* wh
     std::size_t next = 0;
     for (int r = 0; r <= *lastRow; ++r)
         for (int c = 0; c <= r; ++c) {
-            const std::optional<int> tile = ParseNumber(tiles[next++], 2);
+            const std::optional<int> tile = ParseDecimal(tiles[next++], 2);
             if (!tile) return Refuse(whyNot, "a board cell that is not a tile number");
             stated[r][c] = static_cast<TileNumber>(*tile);
         }
 
-    const std::optional<int> counter = ParseNumber(fields[3], 4);
+    const std::optional<int> counter = ParseDecimal(fields[3], 4);
     if (!counter) return Refuse(whyNot, "a counter that is not a number up to 9999");
 
     if (fields[4].size() + fields[5].size() + fields[6].size() > kMaxKeptTurns)

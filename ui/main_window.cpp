@@ -107,9 +107,13 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     solver_.Prepare(shownLastRow_);
     platform_.SetFrameHandler([this] {
         game_.NextFrame();
-        // The last frame can open the completion message, which takes Undo
-        // and Redo away until it is dismissed.
-        AfterGameChange();
+        // A frame changes nothing the menus or the store follow, but the last
+        // one can open the completion message, which takes Undo and Redo
+        // away until it is dismissed.
+        if (game_.isCompletionOpen())
+            AfterGameChange();
+        else
+            AnnounceBoardChanges(board_);
     });
     platform_.SetCompletionLine([this] { return JudgeCompletion(); });
     platform_.SetDismissHandler([this] {

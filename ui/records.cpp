@@ -1,9 +1,9 @@
 #include "ui/records.h"
 
 #include <array>
-#include <charconv>
 
 #include "game/board.h"
+#include "game/decimal.h"
 #include "game/position.h"
 
 namespace vuvoza {
@@ -13,14 +13,8 @@ namespace {
 // The decimal number of exactly text, lo..hi, with no sign or leading zero
 // (unless width fixes the number of digits).
 std::optional<int> Number(std::string_view text, int lo, int hi, std::size_t width = 0) {
-    if (text.empty() || text.size() > 4) return std::nullopt;
-    if (width ? text.size() != width : (text.size() > 1 && text.front() == '0'))
-        return std::nullopt;
-    for (const char c : text)
-        if (c < '0' || c > '9') return std::nullopt;
-    int n = 0;
-    std::from_chars(text.data(), text.data() + text.size(), n);
-    if (n < lo || n > hi) return std::nullopt;
+    const std::optional<int> n = ParseDecimal(text, width ? width : 4, width != 0);
+    if (!n || *n < lo || *n > hi) return std::nullopt;
     return n;
 }
 
