@@ -1,6 +1,5 @@
 #include "game/game.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -93,13 +92,7 @@ void Game::Undo() {
         return;
     }
     const GroupTurn last = deal_.position.turns.back();
-    Position& p = deal_.position;
-    p.inPlace = static_cast<std::int16_t>(p.inPlace + Turn(p.cells, last.group, !last.clockwise));
-    p.turns.pop_back();
-    // Counted from the turns themselves: the counter stops at its largest
-    // value, and the turns before that many are still the player's.
-    p.moveCount =
-        static_cast<std::int16_t>(std::min<std::size_t>(deal_.playerTurns(), kMaxMoveCount));
+    TakeBackPlayerTurn(deal_.position, deal_.playerTurns());
     deal_.redo.push_back(last);
     if (!isSolved()) shufflePending_ = deal_.shuffled;
     // Selected only now: on a completed board nothing can be, and the turn

@@ -4,7 +4,9 @@
 // restored whole; the functions below are the only ways a turn changes one.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +53,17 @@ inline void ApplyDealTurn(Position& p, GroupTurn t) {
 inline void ApplyPlayerTurn(Position& p, GroupTurn t) {
     ApplyDealTurn(p, t);
     if (p.moveCount < kMaxMoveCount) ++p.moveCount;
+}
+
+// Takes back p's last turn, the last of playerTurns (>= 1) turns the player
+// made since the deal: the board goes back and the turn is dropped; the
+// counter counts the turns left, up to where it stops.
+inline void TakeBackPlayerTurn(Position& p, std::size_t playerTurns) {
+    const GroupTurn last = p.turns.back();
+    p.inPlace = static_cast<std::int16_t>(p.inPlace + Turn(p.cells, last.group, !last.clockwise));
+    p.turns.pop_back();
+    p.moveCount = static_cast<std::int16_t>(
+        std::min<std::size_t>(playerTurns - 1, static_cast<std::size_t>(kMaxMoveCount)));
 }
 
 // The six tiles of group g (valid on the board) in ring order.
