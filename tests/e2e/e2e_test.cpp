@@ -122,8 +122,20 @@ protected:
 
     void TearDown() override {
         game_.Kill();
-        // Kept when something failed: the screenshots are in there.
-        if (!HasFailure()) std::filesystem::remove_all(home_);
+        // Kept when something failed: the screenshots are in there, and what
+        // the game said is shown with the failure.
+        if (HasFailure())
+            std::fprintf(stderr, "The game's stderr:\n%s\n", ReadFile(GameLog()).c_str());
+        else
+            std::filesystem::remove_all(home_);
+    }
+
+    // Everything the game writes on stderr, over all its starts in the test.
+    std::filesystem::path GameLog() const { return home_ / "stderr"; }
+
+    std::string EndedAtStart() {
+        return "the game ended at start with status " +
+               std::to_string(game_.Wait(0ms).value_or(-1));
     }
 
     std::filesystem::path SettingsFile() const {
@@ -146,7 +158,12 @@ protected:
         // What the desktop's Xft.dpi says; Qt takes it from here too.
         if (dpi != 96) env["QT_FONT_DPI"] = std::to_string(dpi);
         PinSourceTexts(env);
-        game_ = Process({VUVOZA_GAME_PATH}, env);
+        posix_spawn_file_actions_t log;
+        posix_spawn_file_actions_init(&log);
+        posix_spawn_file_actions_addopen(&log, 2, GameLog().c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
+        game_ = Process({VUVOZA_GAME_PATH}, env, &log);
+        posix_spawn_file_actions_destroy(&log);
         ASSERT_TRUE(game_.started());
         // The game rounds the desktop's scale to a whole number.
         scale_ = (dpi + 48) / 96;
@@ -160,11 +177,16 @@ protected:
                 },
                 kPatience, 20ms))
                 << "no title logo on the screen";
-            ASSERT_TRUE(game_.Running()) << "the game ended at start";
+            ASSERT_TRUE(game_.Running()) << EndedAtStart();
             origin_ = {logo[0].x - 40, logo[0].y - 60};
         }
-        ASSERT_TRUE(WaitFor([&] { return !(windows = x_->FindMappedWindows("Vuvoza")).empty(); },
-                            kPatience));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return !(windows = x_->FindMappedWindows("Vuvoza")).empty() || !game_.Running();
+            },
+            kPatience))
+            << "no game window mapped";
+        ASSERT_TRUE(game_.Running()) << EndedAtStart();
         if (scale_ > 1) {
             // A window is mapped before its first paint: the background read
             // off an unpainted client area would spoil every later picture,
@@ -181,7 +203,7 @@ protected:
                 },
                 kPatience, 20ms))
                 << "no title logo in the window";
-            ASSERT_TRUE(game_.Running()) << "the game ended at start";
+            ASSERT_TRUE(game_.Running()) << EndedAtStart();
         }
         window_ = windows[0];
         ASSERT_TRUE(x_->Xdotool({"windowfocus", "--sync", std::to_string(windows[0])}));
