@@ -176,7 +176,9 @@ protected:
                     return logo.size() == 1 || !game_.Running();
                 },
                 kPatience, 20ms))
-                << "no title logo on the screen";
+                << "no title logo on the screen"
+                << "; the game's threads:\n"
+                << ThreadStacks(game_.pid());
             ASSERT_TRUE(game_.Running()) << EndedAtStart();
             origin_ = {logo[0].x - 40, logo[0].y - 60};
         }
@@ -185,7 +187,8 @@ protected:
                 return !(windows = x_->FindMappedWindows("Vuvoza")).empty() || !game_.Running();
             },
             kPatience))
-            << "no game window mapped";
+            << "no game window mapped; the game's threads:\n"
+            << ThreadStacks(game_.pid());
         ASSERT_TRUE(game_.Running()) << EndedAtStart();
         if (scale_ > 1) {
             // A window is mapped before its first paint: the background read
@@ -202,7 +205,9 @@ protected:
                            !game_.Running();
                 },
                 kPatience, 20ms))
-                << "no title logo in the window";
+                << "no title logo in the window"
+                << "; the game's threads:\n"
+                << ThreadStacks(game_.pid());
             ASSERT_TRUE(game_.Running()) << EndedAtStart();
         }
         window_ = windows[0];

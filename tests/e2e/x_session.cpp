@@ -205,6 +205,27 @@ Surface XSession::Grab(int x, int y, int w, int h) const {
     return out;
 }
 
+std::string ThreadStacks(pid_t pid) {
+    char path[] = "/tmp/vuvoza-stacks-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    Process gdb({"gdb", "-batch", "-nx", "-p", std::to_string(pid), "-ex", "thread apply all bt"},
+                {}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    if (gdb.started() && !gdb.Wait(std::chrono::seconds(60))) gdb.Kill();
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = pread(fd, buf, sizeof buf, static_cast<off_t>(out.size()))) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    close(fd);
+    unlink(path);
+    return out;
+}
+
 bool XSession::Xdotool(const std::vector<std::string>& args) const {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());

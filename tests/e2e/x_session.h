@@ -57,6 +57,11 @@ private:
     std::optional<int> status_;
 };
 
+// The stacks of every thread of a running process, as gdb prints them, for a
+// failure in which the process seems stuck; empty where gdb is not installed
+// or cannot attach.
+std::string ThreadStacks(pid_t pid);
+
 class XSession {
 public:
     // Starts Xvfb on a free display (it picks one and reports it through
