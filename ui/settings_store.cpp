@@ -113,6 +113,7 @@ std::string_view SectionOf(std::string_view key) {
 // it keeps the header.
 void DropEmptySection(std::string& out, std::string_view section, std::string_view eol) {
     const std::string header = "[" + std::string(section) + "]";
+    const std::string blankLine = std::string(eol) + std::string(eol);
     // The line at pos, without its newline, and where the next one begins.
     const auto lineAt = [&](std::size_t pos, std::size_t& next) {
         const std::size_t end = std::min(out.find('\n', pos), out.size());
@@ -136,7 +137,6 @@ void DropEmptySection(std::string& out, std::string_view section, std::string_vi
         // The blank line before it separated it from what came before; one
         // after it goes with it and leaves the next section its own.
         std::size_t from = pos;
-        const std::string blankLine = std::string(eol) + std::string(eol);
         if (blockEnd == out.size() && from >= blankLine.size() &&
             out.compare(from - blankLine.size(), blankLine.size(), blankLine) == 0)
             from -= eol.size();

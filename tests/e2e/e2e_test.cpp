@@ -133,6 +133,9 @@ protected:
     // Everything the game writes on stderr, over all its starts in the test.
     std::filesystem::path GameLog() const { return home_ / "stderr"; }
 
+    // For a start that waited in vain with the game still running.
+    std::string Threads() const { return "; the game's threads:\n" + ThreadStacks(game_.pid()); }
+
     std::string EndedAtStart() {
         return "the game ended at start with status " +
                std::to_string(game_.Wait(0ms).value_or(-1));
@@ -176,9 +179,7 @@ protected:
                     return logo.size() == 1 || !game_.Running();
                 },
                 kPatience, 20ms))
-                << "no title logo on the screen"
-                << "; the game's threads:\n"
-                << ThreadStacks(game_.pid());
+                << "no title logo on the screen" << Threads();
             ASSERT_TRUE(game_.Running()) << EndedAtStart();
             origin_ = {logo[0].x - 40, logo[0].y - 60};
         }
@@ -187,8 +188,7 @@ protected:
                 return !(windows = x_->FindMappedWindows("Vuvoza")).empty() || !game_.Running();
             },
             kPatience))
-            << "no game window mapped; the game's threads:\n"
-            << ThreadStacks(game_.pid());
+            << "no game window mapped" << Threads();
         ASSERT_TRUE(game_.Running()) << EndedAtStart();
         if (scale_ > 1) {
             // A window is mapped before its first paint: the background read
@@ -205,9 +205,7 @@ protected:
                            !game_.Running();
                 },
                 kPatience, 20ms))
-                << "no title logo in the window"
-                << "; the game's threads:\n"
-                << ThreadStacks(game_.pid());
+                << "no title logo in the window" << Threads();
             ASSERT_TRUE(game_.Running()) << EndedAtStart();
         }
         window_ = windows[0];
