@@ -22,7 +22,7 @@
 #include "game/game.h"
 #include "game/kept_game.h"
 #include "tests/game/fake_seam.h"
-#include "ui/settings_store.h"
+#include "store/settings_store.h"
 
 namespace vuvoza {
 namespace {

@@ -22,7 +22,7 @@
 #include "assets/assets.h"
 
 #include "ui/main_window.h"
-#include "ui/settings_store.h"
+#include "store/settings_store.h"
 
 namespace vuvoza {
 namespace {

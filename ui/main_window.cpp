@@ -26,9 +26,9 @@
 #include "render/sheet.h"
 #include "ui/board_accessible.h"
 #include "ui/keys_window.h"
-#include "ui/records.h"
+#include "store/records.h"
 #include "ui/records_dialog.h"
-#include "ui/settings.h"
+#include "store/settings.h"
 
 using namespace Qt::StringLiterals;
 

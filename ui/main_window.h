@@ -23,8 +23,8 @@
 #include "ui/pointer_stepper.h"
 #include "ui/presenter.h"
 #include "ui/qt_platform.h"
-#include "ui/settings_store.h"
-#include "ui/zoom.h"
+#include "store/settings_store.h"
+#include "render/zoom.h"
 
 class QMenu;
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "render/layout.h"
-#include "ui/zoom.h"
+#include "render/zoom.h"
 
 namespace vuvoza {
 

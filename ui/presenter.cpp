@@ -7,7 +7,7 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/zoom.h"
+#include "render/zoom.h"
 
 namespace vuvoza {
 

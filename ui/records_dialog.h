@@ -14,8 +14,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/records.h"
-#include "ui/settings_store.h"
+#include "store/records.h"
+#include "store/settings_store.h"
 
 class QTableWidget;
 

@@ -1,6 +1,6 @@
 // The records' stored form and the judgement of a completed deal, away from
 // any window.
-#include "ui/records.h"
+#include "store/records.h"
 
 #include <gtest/gtest.h>
 

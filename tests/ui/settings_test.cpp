@@ -42,8 +42,8 @@
 #include "tests/ui/window_support.h"
 #include "ui/main_window.h"
 #include "ui/records_dialog.h"
-#include "ui/settings.h"
-#include "ui/settings_store.h"
+#include "store/settings.h"
+#include "store/settings_store.h"
 
 using namespace vuvoza;
 using namespace vuvoza::testing;

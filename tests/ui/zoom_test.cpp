@@ -2,7 +2,7 @@
 // the steps of the zoom keys.
 #include <gtest/gtest.h>
 
-#include "ui/zoom.h"
+#include "render/zoom.h"
 
 namespace vuvoza::zoom {
 namespace {

@@ -29,9 +29,11 @@
 #include <string>
 #include <string_view>
 
+#include "store/store.h"
+
 namespace vuvoza {
 
-class SettingsStore {
+class SettingsStore final : public Store {
 public:
     struct Options {
         // How soon a busy lock is tried again while the game runs.
@@ -54,24 +56,24 @@ public:
     SettingsStore(std::string path, Options options);
     // Waits for a write that is still due: exitWait for a busy lock, and a
     // second more for a write in hand.
-    ~SettingsStore();
+    ~SettingsStore() override;
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // The value under "Section/Key" as read at start, or as set since;
     // nothing when absent, or when the text there is not one this store could
     // have written (see Storable). The same snapshot answers every key.
-    std::optional<std::string> Value(std::string_view key) const;
+    std::optional<std::string> Value(std::string_view key) const override;
 
     // Keeps the value in memory at once and has it written soon, merged into
     // the file as it is then; the newest value of each key wins. Returns at
     // once. False (and nothing kept) for a key or value that is not Storable.
-    bool Set(std::string_view key, std::string_view value);
+    bool Set(std::string_view key, std::string_view value) override;
 
     // Takes the key out of the file (every line of it) and out of memory;
     // the same way as Set otherwise. A section left with nothing but blank
     // lines goes too.
-    bool Remove(std::string_view key);
+    bool Remove(std::string_view key) override;
 
     // Waits until everything set so far has been written, or the store has
     // given up on it (said once); false when `timeout` ran out first.

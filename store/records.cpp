@@ -1,4 +1,4 @@
-#include "ui/records.h"
+#include "store/records.h"
 
 #include <array>
 
@@ -50,11 +50,11 @@ std::string FormatRecord(const Record& record) {
     return std::to_string(record.turns) + ":" + record.date;
 }
 
-std::optional<Record> ReadRecord(const SettingsStore& store, int lastRow) {
+std::optional<Record> ReadRecord(const Store& store, int lastRow) {
     return ParseRecord(store.Value(Key(lastRow)));
 }
 
-void WriteRecord(SettingsStore& store, int lastRow, const Record& record) {
+void WriteRecord(Store& store, int lastRow, const Record& record) {
     store.Set(Key(lastRow), FormatRecord(record));
 }
 

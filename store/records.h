@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "game/played_deal.h"
-#include "ui/settings_store.h"
+#include "store/store.h"
 
 namespace vuvoza {
 
@@ -33,8 +33,8 @@ std::string FormatRecord(const Record& record);
 
 // The record of a board of lastRow + 1 rows (lastRow kMinLastRow..kMaxLastRow)
 // as the store holds it, and its write (which returns at once).
-std::optional<Record> ReadRecord(const SettingsStore& store, int lastRow);
-void WriteRecord(SettingsStore& store, int lastRow, const Record& record);
+std::optional<Record> ReadRecord(const Store& store, int lastRow);
+void WriteRecord(Store& store, int lastRow, const Record& record);
 
 // What a completed deal means for its size's record.
 struct Solve {

@@ -1,4 +1,4 @@
-#include "ui/settings_store.h"
+#include "store/settings_store.h"
 
 #include <fcntl.h>
 #include <limits.h>

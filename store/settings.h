@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "game/played_deal.h"
-#include "ui/settings_store.h"
+#include "store/store.h"
 
 namespace vuvoza {
 
@@ -42,18 +42,18 @@ std::optional<bool> ParseColourSafe(const std::optional<std::string>& value);
 // The board size, the zoom and the colour-safe choice as the store holds
 // them, and their writes
 // (which return at once; see SettingsStore::Set).
-std::optional<std::int16_t> ReadLayers(const SettingsStore& store);
-void WriteLayers(SettingsStore& store, std::int16_t lastRow);
-std::optional<int> ReadZoom(const SettingsStore& store);
-void WriteZoom(SettingsStore& store, int zoom);
-std::optional<bool> ReadColourSafe(const SettingsStore& store);
-void WriteColourSafe(SettingsStore& store, bool on);
+std::optional<std::int16_t> ReadLayers(const Store& store);
+void WriteLayers(Store& store, std::int16_t lastRow);
+std::optional<int> ReadZoom(const Store& store);
+void WriteZoom(Store& store, int zoom);
+std::optional<bool> ReadColourSafe(const Store& store);
+void WriteColourSafe(Store& store, bool on);
 
 // The kept game; nothing when none is stored, and nothing when the one stored
 // does not hold up, *whyNot then saying why in a few English words.
-std::optional<PlayedDeal> ReadKeptGame(const SettingsStore& store, std::string* whyNot);
+std::optional<PlayedDeal> ReadKeptGame(const Store& store, std::string* whyNot);
 // Keeps d (see EncodeKeptGame), or clears the key for nothing and for a game
 // too long to keep, which must not leave an older board to come back.
-void WriteKeptGame(SettingsStore& store, const std::optional<PlayedDeal>& d);
+void WriteKeptGame(Store& store, const std::optional<PlayedDeal>& d);
 
 }  // namespace vuvoza

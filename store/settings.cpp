@@ -1,4 +1,4 @@
-#include "ui/settings.h"
+#include "store/settings.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 
 #include "game/board.h"
 #include "game/kept_game.h"
-#include "ui/zoom.h"
+#include "render/zoom.h"
 
 namespace vuvoza {
 
@@ -66,37 +66,37 @@ std::optional<bool> ParseColourSafe(const std::optional<std::string>& value) {
     return std::nullopt;
 }
 
-std::optional<std::int16_t> ReadLayers(const SettingsStore& store) {
+std::optional<std::int16_t> ReadLayers(const Store& store) {
     return ParseLayers(store.Value(kLayers));
 }
 
-void WriteLayers(SettingsStore& store, std::int16_t lastRow) {
+void WriteLayers(Store& store, std::int16_t lastRow) {
     store.Set(kLayers, std::to_string(lastRow));
 }
 
-std::optional<int> ReadZoom(const SettingsStore& store) {
+std::optional<int> ReadZoom(const Store& store) {
     return ParseZoom(store.Value(kZoom));
 }
 
-void WriteZoom(SettingsStore& store, int zoom) {
+void WriteZoom(Store& store, int zoom) {
     store.Set(kZoom, std::to_string(zoom));
 }
 
-std::optional<bool> ReadColourSafe(const SettingsStore& store) {
+std::optional<bool> ReadColourSafe(const Store& store) {
     return ParseColourSafe(store.Value(kColourSafe));
 }
 
-void WriteColourSafe(SettingsStore& store, bool on) {
+void WriteColourSafe(Store& store, bool on) {
     store.Set(kColourSafe, on ? "true" : "false");
 }
 
-std::optional<PlayedDeal> ReadKeptGame(const SettingsStore& store, std::string* whyNot) {
+std::optional<PlayedDeal> ReadKeptGame(const Store& store, std::string* whyNot) {
     const std::optional<std::string> entry = store.Value(kKept);
     if (!entry) return std::nullopt;
     return DecodeKeptGame(*entry, whyNot);
 }
 
-void WriteKeptGame(SettingsStore& store, const std::optional<PlayedDeal>& d) {
+void WriteKeptGame(Store& store, const std::optional<PlayedDeal>& d) {
     const std::optional<std::string> entry = d ? EncodeKeptGame(*d) : std::nullopt;
     if (entry)
         store.Set(kKept, *entry);
