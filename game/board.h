@@ -53,6 +53,28 @@ constexpr TileNumber HomeNumber(int row, int col) {
     return static_cast<TileNumber>(7 * row + col);
 }
 
+// The triangle read row by row, left to right: cell (row, col) is the
+// ReadingIndex-th, counting from 0, and a board of `rows` rows has
+// TriangleCells(rows) cells. Tiles are shown numbered from 1 in this order.
+constexpr int ReadingIndex(int row, int col) {
+    return row * (row + 1) / 2 + col;
+}
+constexpr int TriangleCells(int rows) {
+    return rows * (rows + 1) / 2;
+}
+constexpr Cell CellAtReadingIndex(int index) {
+    int row = 0;
+    while (TriangleCells(row + 1) <= index) ++row;
+    return {static_cast<std::int16_t>(row),
+            static_cast<std::int16_t>(index - ReadingIndex(row, 0))};
+}
+// The number a tile shows: its home cell's place in reading order, from 1.
+constexpr int ShownNumber(TileNumber tile) {
+    return ReadingIndex(tile / kRows, tile % kRows) + 1;
+}
+static_assert(ShownNumber(HomeNumber(6, 6)) == kCells && CellAtReadingIndex(27) == Cell{6, 6});
+static_assert(TriangleCells(kRows) == kCells && CellAtReadingIndex(3) == Cell{2, 0});
+
 // Ring order as two digit strings: for ring index i of a group with parity
 // p = slot mod 2, digit i + 6p of each string. Column (slot + d1 - 1) / 2,
 // row row + d2 - 1. Digits rather than a table of cells: twelve offsets of

@@ -18,22 +18,6 @@ namespace vuvoza {
 
 namespace {
 
-// The number a tile shows: tiles are numbered from 1 row by row.
-int ShownNumber(TileNumber tile) {
-    const int row = tile / kRows, col = tile % kRows;
-    return row * (row + 1) / 2 + col + 1;
-}
-
-int CellsOf(int lastRow) {
-    return (lastRow + 1) * (lastRow + 2) / 2;
-}
-
-Cell CellAt(int index) {
-    int row = 0;
-    while ((row + 1) * (row + 2) / 2 <= index) ++row;
-    return {static_cast<std::int16_t>(row), static_cast<std::int16_t>(index - row * (row + 1) / 2)};
-}
-
 QString Tr(const char* text) {
     return QCoreApplication::translate("Accessible", text);
 }
@@ -97,7 +81,7 @@ public:
     const Game& game() const { return game_; }
     bool dealt() const { return game_.phase() != Phase::NoBoard; }
 
-    int childCount() const override { return dealt() ? 2 + CellsOf(game_.lastRow()) : 0; }
+    int childCount() const override { return dealt() ? 2 + TriangleCells(game_.rows()) : 0; }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) return nullptr;
         QAccessible::Id& id = ids_[static_cast<std::size_t>(index)];
@@ -187,7 +171,7 @@ QString ChildInterface::text(QAccessible::Text t) const {
         for (const TileNumber tile : RingTiles(p, *g)) tiles << QString::number(ShownNumber(tile));
         return Tr(QT_TRANSLATE_NOOP("Accessible", "選んだ組: %1")).arg(tiles.join(u", "));
     }
-    const Cell c = CellAt(index_ - 2);
+    const Cell c = CellAtReadingIndex(index_ - 2);
     return TileName(p.cells[c.row][c.col], c.row, c.col);
 }
 
@@ -204,7 +188,7 @@ QRect ChildInterface::rect() const {
         const Point o = GroupViewOrigin(*g, lastRow);
         return board_->OnScreen({o.x, o.y, kGroupViewWidth, kGroupViewHeight});
     }
-    const Cell c = CellAt(index_ - 2);
+    const Cell c = CellAtReadingIndex(index_ - 2);
     const Point o = CellOrigin(c.row, c.col, lastRow);
     return board_->OnScreen({o.x, o.y, 24, 24});
 }
@@ -263,8 +247,8 @@ void AnnounceBoardChanges(QWidget* board) {
         QAccessibleEvent name(board, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&name);
     } else if (now.dealt) {
-        for (int i = 0; i < CellsOf(now.lastRow); ++i) {
-            const Cell c = CellAt(i);
+        for (int i = 0; i < TriangleCells(now.lastRow + 1); ++i) {
+            const Cell c = CellAtReadingIndex(i);
             if (now.cells[c.row][c.col] == before.cells[c.row][c.col]) continue;
             QAccessibleEvent changed(iface->child(2 + i), QAccessible::NameChanged);
             QAccessible::updateAccessibility(&changed);
