@@ -66,6 +66,8 @@ void Game::Play(GroupTurn t, TurnBy by) {
     if (selection_ != t.group) Select(t.group);
     if (selection_ != t.group) return;
     ApplyPlayerTurn(deal_.position, t);
+    ++dealRevision_;
+    if (isSolved()) ++solvingTurns_;
     if (by == TurnBy::Hint) deal_.hinted = true;
     // A new turn is a new branch of the game: what was undone is gone.
     deal_.redo.clear();
@@ -93,6 +95,7 @@ void Game::Undo() {
     }
     const GroupTurn last = deal_.position.turns.back();
     TakeBackPlayerTurn(deal_.position, deal_.playerTurns());
+    ++dealRevision_;
     deal_.redo.push_back(last);
     if (!isSolved()) shufflePending_ = deal_.shuffled;
     // Selected only now: on a completed board nothing can be, and the turn
@@ -114,6 +117,8 @@ void Game::Redo() {
     deal_.redo.pop_back();
     Select(t.group);
     ApplyPlayerTurn(deal_.position, t);
+    ++dealRevision_;
+    if (isSolved()) ++solvingTurns_;
     AnimateTurn(t);
 }
 
@@ -165,9 +170,24 @@ void Game::SetPosition(Position p) {
     ShowNewBoard();
 }
 
+bool Game::isDealToKeep() const {
+    return phase_ != Phase::NoBoard && deal_.shuffled && !isSolved();
+}
+
 std::optional<PlayedDeal> Game::dealToKeep() const {
-    if (phase_ == Phase::NoBoard || !deal_.shuffled || isSolved()) return std::nullopt;
+    if (!isDealToKeep()) return std::nullopt;
     return deal_;
+}
+
+void Game::Redraw() {
+    if (phase_ == Phase::NoBoard) {
+        drawing_.DrawTitle();
+        return;
+    }
+    drawing_.ShowBoard(deal_.position);
+    if (!selection_) return;
+    drawing_.LiftGroup(deal_.position, *selection_);
+    if (turnAngle_ != 0.0f) drawing_.DrawGroupView(deal_.position, *selection_, turnAngle_);
 }
 
 void Game::End() {
@@ -222,6 +242,7 @@ void Game::Deal() {
 }
 
 void Game::ShowNewBoard() {
+    ++dealRevision_;
     phase_ = Phase::Ready;
     selection_.reset();
     turnAngle_ = 0.0f;

@@ -104,6 +104,9 @@ public:
     // must lie in kMinLastRow..kMaxLastRow and p.cells hold the home tiles in
     // some order, with every row below lastRow at home.
     void SetPosition(Position p);
+    // Draws everything on the table afresh, as it stands, through the
+    // Drawing: for pictures that changed their colours. Changes nothing.
+    void Redraw();
     // The program is ending: the animation stops and no verb acts any more.
     void End();
 
@@ -129,9 +132,18 @@ public:
     // The deal on the table and what the player did with it. Meaningful only
     // once a board is dealt.
     const PlayedDeal& deal() const { return deal_; }
-    // The game to keep for the next run: the deal on the table while it is
-    // scrambled and unsolved; nothing for a solved board or the title screen.
+    // Whether the deal on the table is one to keep for the next run: dealt,
+    // scrambled and unsolved.
+    bool isDealToKeep() const;
+    // That deal, as a copy; nothing for a solved board or the title screen.
     std::optional<PlayedDeal> dealToKeep() const;
+    // Grows with every change of the deal on the table (a turn, an undo, a
+    // redo, another deal) and nothing else: what follows the deal compares it
+    // rather than the deal itself.
+    std::uint64_t dealRevision() const { return dealRevision_; }
+    // Grows with every turn that leaves the board solved, the moment it is
+    // applied, before its swing is drawn.
+    std::uint64_t solvingTurns() const { return solvingTurns_; }
 
 private:
     // A board left for another deal, with the pending shuffle it was left
@@ -171,6 +183,8 @@ private:
     bool shufflePending_ = false;
     bool completionOpen_ = false;
     bool ended_ = false;
+    std::uint64_t dealRevision_ = 0;
+    std::uint64_t solvingTurns_ = 0;
 };
 
 }  // namespace vuvoza

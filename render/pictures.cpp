@@ -137,26 +137,10 @@ void Pictures::ShowGroupView(GroupAddress g, int lastRow) {
     Blit(window, o.x, o.y, kGroupViewWidth, kGroupViewHeight, groupView, 0, 0, RasterOp::Copy);
 }
 
-void Pictures::SetTileColours(const Game& game, sheet::TileColours colours) {
+void Pictures::SetTileColours(sheet::TileColours colours) {
     if (colours == colours_) return;
     spriteSheet = RecolourSheet(spriteSheet, sheet::PaletteOf(colours_), sheet::PaletteOf(colours));
     colours_ = colours;
-    const Position& p = game.position();
-    const std::optional<GroupAddress> lifted = game.selection();
-    // Rebuilt from the state rather than recoloured pixel by pixel: the
-    // workspace colour may be any colour, one of a table's among them.
-    if (game.phase() == Phase::NoBoard) {
-        boardPicture.Fill(background_);
-        DrawTitle();
-    } else {
-        ComposeBoard(p);
-        if (lifted) {
-            for (const Cell c : LiftWalk(*lifted))
-                CutHole(boardPicture, CellOrigin(c.row, c.col, p.lastRow));
-            ComposeGroupView(p, *lifted, game.turnAngle());
-        }
-    }
-    PaintWindow(lifted, p.lastRow);
 }
 
 void Pictures::PaintWindow(std::optional<GroupAddress> lifted, int lastRow) {

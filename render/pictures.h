@@ -15,7 +15,6 @@
 #include <optional>
 
 #include "game/board.h"
-#include "game/game.h"
 #include "game/position.h"
 #include "game/seam.h"
 #include "render/layout.h"
@@ -50,13 +49,10 @@ public:
 
     Pixel background() const { return background_; }
 
-    // Takes the tiles (and the title logo) into the table `colours` and
-    // redraws what is on screen from `game` at once: the title before the
-    // first deal, else the board and counter with the selected group cut out
-    // and its view at the current angle, then the whole client area onto the
-    // window. Repainting alone would leave the old colours in boardPicture
-    // and groupView until the next deal. Nothing happens for the table in use.
-    void SetTileColours(const Game& game, sheet::TileColours colours);
+    // Takes the tiles (and the title logo) into the table `colours`. What is
+    // drawn already keeps its colours until it is drawn again (Game::Redraw
+    // draws everything afresh). Nothing happens for the table in use.
+    void SetTileColours(sheet::TileColours colours);
     sheet::TileColours tileColours() const { return colours_; }
 
     // Title logo and credit line into the board picture.

@@ -108,7 +108,9 @@ int main(int argc, char** argv) {
         }
         game.Select(g);
     }
-    pictures.SetTileColours(game, colours);
+    pictures.SetTileColours(colours);
+    game.Redraw();
+    pictures.PaintWindow(game.selection(), game.lastRow());
 
     const Surface& shown = pictures.window;
     QImage image(shown.width() * scale, shown.height() * scale, QImage::Format_RGB32);

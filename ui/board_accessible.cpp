@@ -22,8 +22,8 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("Accessible", text);
 }
 
-// What was last told, to tell only what changed.
-struct Told {
+// What was last announced, to tell only what changed.
+struct AnnouncedBoard {
     bool dealt = false;
     int lastRow = -1;
     BoardCells cells{};
@@ -120,7 +120,7 @@ public:
         return QRect(w->mapToGlobal(QPoint(r.x() * zoom, r.y() * zoom)), r.size() * zoom);
     }
 
-    Told told;
+    AnnouncedBoard announced;
 
 private:
     const Game& game_;
@@ -234,13 +234,13 @@ void AnnounceBoardChanges(QWidget* board) {
     auto* iface = static_cast<BoardInterface*>(QAccessible::queryAccessibleInterface(board));
     if (iface == nullptr || !Boards().contains(board)) return;
     const Game& game = iface->game();
-    Told now{iface->dealt(),
+    AnnouncedBoard now{iface->dealt(),
              game.lastRow(),
              game.position().cells,
              game.selection(),
              game.position().moveCount,
              iface->dealt() && game.isSolved()};
-    Told& before = iface->told;
+    AnnouncedBoard& before = iface->announced;
     if (now.dealt != before.dealt || now.lastRow != before.lastRow) {
         QAccessibleEvent reorder(board, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&reorder);

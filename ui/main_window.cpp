@@ -23,12 +23,12 @@
 #include "about/about_dialog.h"
 #include "assets/assets.h"
 #include "desktop/window_centring.h"
+#include "desktop/window_placement.h"
 #include "render/sheet.h"
+#include "store/settings.h"
 #include "ui/board_accessible.h"
 #include "ui/keys_window.h"
-#include "store/records.h"
 #include "ui/records_dialog.h"
-#include "store/settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,11 +72,16 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
       pictures_(std::move(sheet), WorkspaceColour()),
       board_(new BoardWidget(this)),
       presenter_(pictures_.window, board_,
-                 [this] { pictures_.PaintWindow(game_.selection(), game_.lastRow()); }),
+                 [this] { pictures_.PaintWindow(game().selection(), game().lastRow()); }),
       platform_(board_),
-      game_(pictures_, platform_, ReadLayers(settings_).value_or(kMaxLastRow)),
+      session_({pictures_,
+                platform_,
+                settings_,
+                hints_,
+                [] { return QDate::currentDate().toString(Qt::ISODate).toStdString(); },
+                {}}),
       commands_(this),
-      stepper_(board_, !QGuiApplication::platformName().startsWith(u"wayland"_s)),
+      stepper_(board_, ClientPlacesWindows()),
       // Only once framed can the frame be counted, and the stored zoom may
       // turn out not to fit after all.
       centring_(new WindowCentring(this, WindowCentring::On::OwnScreen, [this] {
@@ -92,35 +97,12 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     board_->setFocus();
     board_->SetEntryIsMovement(!stepper_.placeable());
 
-    // Read once and offered to the first deal. One that does not hold up is
-    // left in the store as it is: the next game worth keeping replaces it.
-    std::string whyNot;
-    kept_ = ReadKeptGame(settings_, &whyNot);
-    if (kept_)
-        game_.OfferKeptDeal(*kept_);
-    else if (!whyNot.empty())
-        std::fprintf(stderr, "vuvoza: the kept game is unreadable (%s); starting afresh\n",
-                     whyNot.c_str());
-
-    // The hint's tables of the stored size are built meanwhile, off this thread.
-    shownLastRow_ = game_.lastRow();
-    solver_.Prepare(shownLastRow_);
-    platform_.SetFrameHandler([this] {
-        game_.NextFrame();
-        // A frame changes nothing the menus or the store follow, but the last
-        // one can open the completion message, which takes Undo and Redo
-        // away until it is dismissed.
-        if (game_.isCompletionOpen())
-            AfterGameChange();
-        else
-            AnnounceBoardChanges(board_);
-    });
-    platform_.SetCompletionLine([this] { return JudgeCompletion(); });
-    platform_.SetDismissHandler([this] {
-        game_.DismissCompletion();
-        AfterGameChange();
-    });
-    MakeBoardAccessible(board_, game_);
+    session_.SetListener([this](const PlayChanges& changes) { FollowPlay(changes); });
+    platform_.SetFrameHandler([this] { session_.NextFrame(); });
+    platform_.SetCompletionLine(
+        [this] { return session_.solve() ? CompletionLine(*session_.solve()) : QString(); });
+    platform_.SetDismissHandler([this] { session_.DismissCompletion(); });
+    MakeBoardAccessible(board_, game());
 
     connect(board_, &BoardWidget::paintRequested, this,
             [this](QPaintEvent* e) { presenter_.Paint(e); });
@@ -168,7 +150,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    game_.End();
+    session_.End();
 }
 
 void MainWindow::BuildMenus() {
@@ -204,7 +186,8 @@ void MainWindow::BuildMenus() {
         layersMenu_->addAction(item);
     }
     CheckSizeItem();
-    AfterGameChange();
+    action(Command::Undo)->setEnabled(game().canUndo());
+    action(Command::Redo)->setEnabled(game().canRedo());
 
     // A bare command on the bar, with no drop-down.
     bar->addAction(action(Command::About));
@@ -215,10 +198,7 @@ void MainWindow::BuildMenus() {
     // aboutToShow comes before it drops down, by mouse and by Alt with its
     // access key alike.
     for (QMenu* menu : {gameMenu_, layersMenu_})
-        connect(menu, &QMenu::aboutToShow, this, [this] {
-            game_.LeaveTitle();
-            AfterGameChange();
-        });
+        connect(menu, &QMenu::aboutToShow, this, [this] { session_.LeaveTitle(); });
 }
 
 void MainWindow::RoundDesktopScale() {
@@ -238,7 +218,7 @@ void MainWindow::SetPointerPlaceable(bool placeable) {
 
 void MainWindow::CheckSizeItem() {
     for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow)
-        action(SizeCommand(lastRow))->setChecked(lastRow == game_.lastRow());
+        action(SizeCommand(lastRow))->setChecked(lastRow == game().lastRow());
 }
 
 // --- Commands ----------------------------------------------------------------
@@ -246,27 +226,32 @@ void MainWindow::CheckSizeItem() {
 void MainWindow::Run(Command c) {
     switch (c) {
         case Command::Shuffle:
-            game_.Shuffle();
+            session_.Shuffle();
             SelectUnderPointer();
             break;
         case Command::Undo:
         case Command::Redo:
-            c == Command::Undo ? game_.Undo() : game_.Redo();
+            c == Command::Undo ? session_.Undo() : session_.Redo();
             // Back or forward to another deal: as after any deal.
-            if (!game_.selection()) SelectUnderPointer();
+            if (!game().selection()) SelectUnderPointer();
             break;
         case Command::Quit: close(); break;
         case Command::Size4:
         case Command::Size5:
         case Command::Size6:
-        case Command::Size7: ChooseSize(LastRowOf(c)); break;
-        case Command::TurnCounterClockwise: TurnSelected(false); break;
-        case Command::TurnClockwise: TurnSelected(true); break;
+        case Command::Size7:
+            session_.ChooseRows(LastRowOf(c) + 1);
+            // Choosing the checked item toggled it off on its way here.
+            CheckSizeItem();
+            if (!game().selection()) SelectUnderPointer();
+            break;
+        case Command::TurnCounterClockwise: session_.Turn(false); break;
+        case Command::TurnClockwise: session_.Turn(true); break;
         case Command::StepLeft:
         case Command::StepUp:
         case Command::StepRight:
         case Command::StepDown: StepSelection(*ArrowOf(c)); break;
-        case Command::Hint: PlayHint(); break;
+        case Command::Hint: session_.AskHint(); break;
         case Command::Records: RecordsDialog::Open(this, settings_); break;
         case Command::ZoomIn: Zoom(zoom::Step::In); break;
         case Command::ZoomOut: Zoom(zoom::Step::Out); break;
@@ -279,54 +264,28 @@ void MainWindow::Run(Command c) {
         case Command::Keys: KeysWindow::Open(this, commands_); break;
         case Command::About: AboutDialog::Open(windowIcon()); break;
     }
-    AfterGameChange();
 }
 
-void MainWindow::ChooseSize(int lastRow) {
-    game_.SetSize(lastRow);
-    // Choosing the checked item toggled it off on its way here.
-    CheckSizeItem();
-    if (!game_.selection()) SelectUnderPointer();
-}
-
-void MainWindow::AfterGameChange() {
-    if (game_.hasEnded()) return;
-    // Undo and Redo can bring back a board of another size as well as the
-    // size commands: the size is followed here, whichever verb changed it.
-    if (game_.lastRow() != shownLastRow_) {
-        shownLastRow_ = game_.lastRow();
-        CheckSizeItem();
-        solver_.Prepare(shownLastRow_);
-        // A store that cannot be written costs the setting, not the game.
-        WriteLayers(settings_, static_cast<std::int16_t>(shownLastRow_));
+void MainWindow::FollowPlay(const PlayChanges& changes) {
+    if (changes.rows) CheckSizeItem();
+    if (changes.commands) {
+        action(Command::Undo)->setEnabled(game().canUndo());
+        action(Command::Redo)->setEnabled(game().canRedo());
     }
-    action(Command::Undo)->setEnabled(game_.canUndo());
-    action(Command::Redo)->setEnabled(game_.canRedo());
-    KeepGame();
-    AnnounceBoardChanges(board_);
-}
-
-void MainWindow::KeepGame() {
-    // The title screen keeps what was kept until the first deal brings it
-    // back, rather than clearing it because nothing is on the table yet.
-    if (game_.phase() == Phase::NoBoard) return;
-    std::optional<PlayedDeal> now = game_.dealToKeep();
-    if (now == kept_) return;
-    // A store that cannot be written costs the kept game, not the game.
-    WriteKeptGame(settings_, now);
-    kept_ = std::move(now);
+    if (changes.solved) RecordsDialog::Refresh(settings_);
+    // The pointer goes to the centre of the group's pointer cell, so that the
+    // mouse and the keys agree on the selection the turn made.
+    if (changes.hinted) stepper_.PlaceOn(*changes.hinted, std::nullopt, zoom_, game().lastRow());
+    if (changes.board) AnnounceBoardChanges(board_);
 }
 
 void MainWindow::ShowColourSafeTiles(bool on) {
-    // Safe mid-turn and with the completion box open: the pictures redraw
-    // the game as it stands, and the presenter repaints what they changed.
-    pictures_.SetTileColours(game_,
-                             on ? sheet::TileColours::ColourSafe : sheet::TileColours::Standard);
+    // Safe mid-turn and with the completion box open: the game draws itself
+    // afresh as it stands, and the presenter repaints what that changed.
+    pictures_.SetTileColours(on ? sheet::TileColours::ColourSafe : sheet::TileColours::Standard);
+    session_.Redraw();
+    pictures_.PaintWindow(game().selection(), game().lastRow());
     action(Command::ColourSafeTiles)->setChecked(on);
-}
-
-void MainWindow::TurnSelected(bool clockwise) {
-    if (const std::optional<GroupAddress> g = game_.selection()) game_.Play({*g, clockwise});
 }
 
 void MainWindow::StepSelection(Arrow arrow) {
@@ -334,8 +293,8 @@ void MainWindow::StepSelection(Arrow arrow) {
     // reports: where the pointer stays put there is none, and on a scaled
     // desktop the report could round into a neighbouring cell.
     if (const std::optional<GroupAddress> to =
-            stepper_.Step(arrow, game_.selection(), zoom_, game_.lastRow()))
-        game_.Select(*to);
+            stepper_.Step(arrow, game().selection(), zoom_, game().lastRow()))
+        session_.Select(*to);
 }
 
 // A deal leaves nothing selected and the platform reports no movement of a
@@ -345,95 +304,43 @@ void MainWindow::SelectUnderPointer() {
     if (const std::optional<QPointF> at = stepper_.Resting(zoom_)) PointerMovedTo(*at);
 }
 
-void MainWindow::PlayHint() {
-    // On the title screen, on a solved board (dealt so, or completed) and
-    // while the completion message is open there is no turn to hint.
-    if (game_.phase() == Phase::NoBoard || game_.isSolved() || !game_.takesInput()) return;
-    if (hintAsked_) return;
-    hintAsked_ = game_.position();
-    const std::uint64_t asked = ++hintsAsked_;
-    const Position& p = *hintAsked_;
-    // The answer comes on the solver's worker; the queued call brings it to
-    // this thread, and is dropped with the window if that goes first.
-    solver_.RequestHint(p.cells, p.lastRow, p.turns, [this, asked](std::optional<GroupTurn> h) {
-        QMetaObject::invokeMethod(
-            this, [this, asked, h] { PlayHintAnswer(asked, h); }, Qt::QueuedConnection);
-    });
-}
-
-void MainWindow::PlayHintAnswer(std::uint64_t asked, std::optional<GroupTurn> hint) {
-    if (asked != hintsAsked_ || !hintAsked_) return;
-    const Position position = std::move(*hintAsked_);
-    hintAsked_.reset();
-    // A board turned or dealt since, or a game over, has no use for it.
-    if (!hint || !game_.takesInput() || game_.position() != position) return;
-    // The pointer goes to the centre of the group's pointer cell, so that the
-    // mouse and the keys agree on the selection the turn makes.
-    stepper_.PlaceOn(hint->group, std::nullopt, zoom_, game_.lastRow());
-    game_.Play(*hint, TurnBy::Hint);
-    // Its own announcement: the answer arrives after Run has told its part.
-    AfterGameChange();
-}
-
-QString MainWindow::JudgeCompletion() {
-    // Only for a completion the game announced, not a box opened otherwise.
-    if (!game_.isCompletionOpen()) return {};
-    const int lastRow = game_.lastRow();
-    const Solve solve = JudgeSolve(game_.deal(), ReadRecord(settings_, lastRow),
-                                   QDate::currentDate().toString(Qt::ISODate).toStdString());
-    if (solve.kind == Solve::Kind::NewRecord) {
-        // A store that cannot be written costs the record, not the game.
-        WriteRecord(settings_, lastRow, *solve.record);
-        RecordsDialog::Refresh(settings_);
-    }
-    return CompletionLine(solve);
-}
-
 // --- Input -----------------------------------------------------------------
 
 void MainWindow::PointerMovedTo(QPointF client) {
     if (!std::isfinite(client.x()) || !std::isfinite(client.y())) return;
-    game_.Select(PointerCell(client.x(), client.y(), game_.lastRow()));
-    AfterGameChange();
+    session_.Select(PointerCell(client.x(), client.y(), game().lastRow()));
 }
 
 void MainWindow::ButtonPressed(Qt::MouseButton button) {
-    // The first press on the title screen deals and turns nothing: the deal
-    // leaves nothing selected.
-    game_.LeaveTitle();
-    TurnSelected(button == Qt::RightButton);
-    AfterGameChange();
+    session_.Press(button == Qt::RightButton);
 }
 
 void MainWindow::DoubleClicked(Qt::MouseButton button) {
     // Its own button's direction, as a single press: the first press of the
     // pair may have missed every group, and the direction of the turn before
     // could be the other way.
-    TurnSelected(button == Qt::RightButton);
-    AfterGameChange();
+    session_.Turn(button == Qt::RightButton);
 }
 
 void MainWindow::KeyPressed(Key key, bool zoomChord, bool shift) {
-    const KeyDecision d = DecideKey(key, zoomChord, game_.selection().has_value(), shift);
-    if (d.leavesTitle) game_.LeaveTitle();
+    const KeyDecision d = DecideKey(key, zoomChord, game().selection().has_value(), shift);
+    if (d.leavesTitle) session_.LeaveTitle();
     if (d.command)
         action(*d.command)->trigger();
     else if (d.stepsInPlace)
         SelectUnderPointer();
-    // A key that ran no command (or a disabled one) may still have dealt.
-    AfterGameChange();
 }
 
 // --- Start-up and shutdown -------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (game_.hasEnded()) return;
+    if (game().hasEnded()) return;
     // Input already queued behind Quit is still delivered before the event
     // loop ends: from here on no command acts and the game takes no verb, so
     // a size key there cannot write a size the player never saw chosen.
     commands_.SetEnabled(false);
-    game_.End();
+    session_.End();
     emit closed();
 }
 
@@ -447,13 +354,13 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::FitToScreen() {
-    if (game_.hasEnded()) return;
+    if (game().hasEnded()) return;
     // As at start-up: the zoom last chosen, as far as the screen has room for
     // it, so a screen that grows again gets it back.
     // Applied even at the same zoom: a screen of another ratio has another
     // block size.
     ApplyZoom(std::min(chosenZoom_, LargestZoom()));
-    KeepOnScreen(frameGeometry());
+    KeepOnScreen(this, frameGeometry());
 }
 
 // --- Zoom --------------------------------------------------------------------
@@ -485,10 +392,6 @@ int MainWindow::LargestZoom() const {
 void MainWindow::Zoom(zoom::Step step) {
     const int z = zoom::After(step, zoom_, LargestZoom());
     if (z == zoom_) return;
-    // The frame's centre before, in the frame's own terms (a move places the
-    // frame's corner), so the window grows and shrinks about it rather than
-    // about its top left corner, which would push a grown window off a
-    // screen it fitted centred.
     const QRect before = frameGeometry();
     const QSize chrome = before.size() - size();
     const int zoomBefore = zoom_;
@@ -496,24 +399,9 @@ void MainWindow::Zoom(zoom::Step step) {
     chosenZoom_ = z;
     // A store that cannot be written costs the setting, not the zoom.
     WriteZoom(settings_, z);
-    if (isVisible()) {
-        if (QGuiApplication::platformName().startsWith(u"wayland"_s)) {
-            // A Wayland client can neither learn nor choose where its window
-            // is, and the compositor grows a floating window from its corner,
-            // which can carry it past the output's edge. Shown anew, the
-            // window is placed again as the compositor places new windows
-            // (sway: centred on the output). Not while the completion message
-            // is open: hiding its window could take the message along.
-            if (z > zoomBefore && !game_.isCompletionOpen()) {
-                hide();
-                show();
-            }
-        } else {
-            QRect after(QPoint(), size() + chrome);
-            after.moveCenter(before.center());
-            KeepOnScreen(after);
-        }
-    }
+    // Not while the completion message is open: hiding its window could take
+    // the message along.
+    KeepCentre(this, before, chrome, z > zoomBefore, !game().isCompletionOpen());
     // The pointer stayed where it was while the board moved under it: the
     // selection follows it as if it had moved. (Where the pointer cannot be
     // placed the selection stays with the place the keys stepped it to, in
@@ -525,17 +413,6 @@ void MainWindow::Zoom(zoom::Step step) {
 QPointF MainWindow::ToClient(QPointF logical) const {
     const double ratio = board_->devicePixelRatioF();
     return {zoom::ToClient(logical.x(), zoom_, ratio), zoom::ToClient(logical.y(), zoom_, ratio)};
-}
-
-void MainWindow::KeepOnScreen(QRect frame) {
-    const QScreen* sc = screen();
-    if (!sc) return;
-    const QRect available = sc->availableGeometry();
-    if (frame.right() > available.right()) frame.moveRight(available.right());
-    if (frame.bottom() > available.bottom()) frame.moveBottom(available.bottom());
-    if (frame.left() < available.left()) frame.moveLeft(available.left());
-    if (frame.top() < available.top()) frame.moveTop(available.top());
-    if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
 }
 
 }  // namespace vuvoza

@@ -1,30 +1,31 @@
-// The game window: the menus, start-up and shutdown, the board-size and zoom
-// settings, and the handlers that turn input into the game's verbs.
+// The game window: the widgets, the menus, the zoom and the window's place.
 //
 // It is composed of parts with one job each: the BoardWidget reports input,
 // the CommandTable holds one action per command for the menus and the keys,
 // the key table (ui/keys.h) decides what a key does, the PointerStepper moves
-// the pointer between groups, the Game changes state, Pictures draws, the
-// Presenter puts the drawn window on the screen and QtPlatform supplies the
-// pointer shapes, the completion message, the frame timer and chance. The
-// window's own handlers only decide which verb an input calls.
+// the pointer between groups, the play layer's Session owns the game in
+// progress (the Game, hints, the kept game, records, the chosen size),
+// Pictures draws, the Presenter puts the drawn window on the screen and
+// QtPlatform supplies the pointer shapes, the completion message, the frame
+// timer and chance. The window's handlers only decide which verb an input
+// calls, and follow what the session says changed.
 #pragma once
 
 #include <QMainWindow>
 #include <QPointF>
 
-#include "game/game.h"
+#include "play/session.h"
 #include "render/pictures.h"
 #include "render/surface.h"
-#include "solver/solver.h"
+#include "render/zoom.h"
+#include "store/settings_store.h"
 #include "ui/board_widget.h"
 #include "ui/commands.h"
+#include "ui/hint_worker.h"
 #include "ui/keys.h"
 #include "ui/pointer_stepper.h"
 #include "ui/presenter.h"
 #include "ui/qt_platform.h"
-#include "store/settings_store.h"
-#include "render/zoom.h"
 
 class QMenu;
 
@@ -58,8 +59,8 @@ public:
     void KeyPressed(Key key, bool zoomChord, bool shift = false);
 
     // --- Parts, for tests and the program's main --------------------------
-    Game& game() { return game_; }
-    const Game& game() const { return game_; }
+    const Game& game() const { return session_.game(); }
+    Session& session() { return session_; }
     Pictures& pictures() { return pictures_; }
     QtPlatform& platform() { return platform_; }
     BoardWidget* board() const { return board_; }
@@ -102,49 +103,35 @@ private:
     void Run(Command c);
     void BuildMenus();
     void CheckSizeItem();
-    void ChooseSize(int lastRow);
-    // After every verb, whatever called it: the menus, the size setting, the
-    // solver's tables, the kept game and the screen reader follow the game
-    // as it now is.
-    void AfterGameChange();
-    // The game to keep goes to the store when it differs from what was last
-    // kept (or read at start), and the key is cleared when there is none.
-    void KeepGame();
+    // What the session said a verb changed: the menus, the records window and
+    // the screen reader follow it; a hinted turn takes the pointer along.
+    void FollowPlay(const PlayChanges& changes);
     // The tiles in the colour-safe table or the standard one, the menu item
     // checked to match. Stores nothing.
     void ShowColourSafeTiles(bool on);
-    void TurnSelected(bool clockwise);
     void StepSelection(Arrow arrow);
     void SelectUnderPointer();
-    // The hint command: asks the solver for the next turn of the way home,
-    // off this thread; a press while an answer is on its way does nothing.
-    void PlayHint();
-    // The solver's answer, back on this thread: the turn is played as the
-    // player would make it, if the position is still the one asked about.
-    void PlayHintAnswer(std::uint64_t asked, std::optional<GroupTurn> hint);
-    // The completed deal against its size's record, the record updated if
-    // beaten: the completion message's line.
-    QString JudgeCompletion();
     void ApplyZoom(int z);
     int LargestZoom() const;
-    // Moves the window so that its frame, to be at `frame`, lies within the
-    // screen's available area.
-    void KeepOnScreen(QRect frame);
     // The zoom last chosen as far as the screen has room for it, and the
     // window kept on the screen: for a screen that changed under the window.
     void FitToScreen();
     QPointF ToClient(QPointF logical) const;
 
     // In this order: the store is read before anything asks for a setting
-    // and goes last, with the writes still due; the game is handed the
-    // drawing and the platform at construction, and the platform and the
-    // presenter the board widget.
+    // and goes last, with the writes still due; the session is handed the
+    // drawing, the platform, the store and the hints at construction, and
+    // the platform and the presenter the board widget.
     SettingsStore settings_;
     Pictures pictures_;
     BoardWidget* board_;
     Presenter presenter_;
     QtPlatform platform_;
-    Game game_;
+    // Made before the session that asks it and destroyed after it; it stops
+    // its runs when destroyed, and an answer still queued then finds no
+    // session.
+    HintWorker hints_;
+    Session session_;
     CommandTable commands_;
     PointerStepper stepper_;
     WindowCentring* centring_;
@@ -154,18 +141,6 @@ private:
     // The stored zoom, or the last one the zoom keys chose; zoom_ is smaller
     // while the screen has no room for it.
     int chosenZoom_ = zoom::kMin;
-    // The board size the menus, the store and the solver last followed.
-    int shownLastRow_ = kMaxLastRow;
-    // The position a hint was last asked for, and how many have been asked:
-    // an answer plays only if it is the latest and the position unchanged.
-    std::optional<Position> hintAsked_;
-    std::uint64_t hintsAsked_ = 0;
-    // What the store holds as the kept game, as this run last wrote or read
-    // it: nothing also for an entry that did not hold up, which stays.
-    std::optional<PlayedDeal> kept_;
-    // Last of the members: destroyed first, it stops its workers before any
-    // answer could reach a part of the window already gone.
-    Solver solver_;
 };
 
 }  // namespace vuvoza

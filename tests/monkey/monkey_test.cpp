@@ -337,7 +337,7 @@ private:
     }
 
     MainWindow& w_;
-    Game& g_;
+    const Game& g_;
     std::mt19937_64 rng_;
     std::uint64_t seed_;
     int total_;

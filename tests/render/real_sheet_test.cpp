@@ -67,19 +67,27 @@ TEST(RealSheet, LiftTurnDropGivesTheTurnedBoard) {
 // turn, where groupView holds a swung frame that only the board can redraw.
 class ColourSwitch : public ::testing::Test {
 protected:
+    // As the window switches: the sheet, then everything drawn afresh and
+    // the window's picture as a repaint shows it.
+    void Recolour(sheet::TileColours colours) {
+        pics.SetTileColours(colours);
+        g.Redraw();
+        pics.PaintWindow(g.selection(), g.lastRow());
+    }
+
     void SwitchThereAndBack() {
         const Surface back = pics.boardPicture, action = pics.groupView, window = pics.window;
         auto safe = [](const Surface& s) {
             return RecolourSheet(s, sheet::kPalette, sheet::kColourSafePalette);
         };
-        pics.SetTileColours(g, sheet::TileColours::ColourSafe);
+        Recolour(sheet::TileColours::ColourSafe);
         EXPECT_EQ(pics.tileColours(), sheet::TileColours::ColourSafe);
         EXPECT_EQ(pics.spriteSheet, artwork::DrawSheetSurface(sheet::TileColours::ColourSafe));
         EXPECT_EQ(pics.boardPicture, safe(back));
         EXPECT_EQ(pics.groupView, safe(action));
         EXPECT_EQ(pics.window, safe(window));
         EXPECT_NE(pics.window, window) << "the switch must show";
-        pics.SetTileColours(g, sheet::TileColours::Standard);
+        Recolour(sheet::TileColours::Standard);
         EXPECT_EQ(pics.spriteSheet, RealSheet());
         EXPECT_EQ(pics.boardPicture, back);
         EXPECT_EQ(pics.groupView, action);

@@ -84,8 +84,8 @@ private slots:
         PointAt(*w, {2, 2});
         DealUnsolved(*w, 3);
         for (const GroupTurn& t : HintedWay(w->game().position(), 40)) {
-            w->game().Select(t.group);
-            w->game().Play(t);
+            w->session().Select(t.group);
+            w->session().Play(t);
             QVERIFY(WaitForRest(*w));
         }
         QMessageBox* box = WaitForCompletion(*w);

@@ -62,14 +62,14 @@ int main(int argc, char* argv[]) {
     ok = Save(vuvoza::KeysWindow::Current(), out + u"keys-english.png"_s) && ok;
     // A shuffled deal a third of a turn from home, solved in two turns the
     // other way. This program's own loop runs until the message opens.
-    vuvoza::Game& game = window.game();
-    game.Shuffle();
+    vuvoza::Session& session = window.session();
+    session.Shuffle();
     const vuvoza::GroupAddress group{0, 1};
-    vuvoza::Position away = vuvoza::SolvedPosition(game.lastRow());
+    vuvoza::Position away = vuvoza::SolvedPosition(window.game().lastRow());
     vuvoza::ApplyDealTurn(away, {group, true});
-    game.SetPosition(away);
-    game.Play({group, true});
-    game.Play({group, true});
+    session.ShowPosition(away);
+    session.Play({group, true});
+    session.Play({group, true});
     QElapsedTimer waited;
     waited.start();
     while (!window.platform().completionMessage() && waited.elapsed() < 10'000)

@@ -623,11 +623,12 @@ private slots:
     // group.
     void completionMessage() {
         auto w = Open();
-        Game& g = w->game();
+        Session& s = w->session();
+        const Game& g = w->game();
         const GroupAddress a{0, 1};
         Position away = SolvedPosition(6);
         ApplyDealTurn(away, {a, true});
-        g.SetPosition(away);
+        s.ShowPosition(away);
         w->PointerMovedTo({90, 40});
         QCOMPARE(Selected(*w), QPoint(0, 1));
         w->ButtonPressed(Qt::LeftButton);  // back: solved
@@ -740,13 +741,14 @@ private slots:
         const std::string key = "Records/" + std::to_string(w->game().rows());
         const std::optional<std::string> first = w->settings().Value(key);
         QVERIFY(first && first->starts_with("3:"));
-        Game& g = w->game();
-        g.Undo();
+        Session& s = w->session();
+        const Game& g = w->game();
+        s.Undo();
         QVERIFY(WaitForRest(*w));
         const GroupTurn last = g.deal().redo.back();
-        g.Play({last.group, !last.clockwise});
-        g.Play(last);
-        g.Play(last);
+        s.Play({last.group, !last.clockwise});
+        s.Play(last);
+        s.Play(last);
         QTRY_VERIFY(w->platform().completionMessage());
         QCOMPARE(g.position().moveCount, 5);
         const QString today = QDate::currentDate().toString(Qt::ISODate);
@@ -759,20 +761,21 @@ private slots:
     // after it, the board sets no record.
     void recordsHintTakenBack() {
         auto w = Open();
-        Game& g = w->game();
+        Session& s = w->session();
+        const Game& g = w->game();
         w->action(Command::Shuffle)->trigger();
         const GroupTurn first{{0, 1}, true}, second{{1, 2}, true};
         Position away = SolvedPosition(g.lastRow());
         ApplyDealTurn(away, first);
         ApplyDealTurn(away, second);
-        g.SetPosition(away);
+        s.ShowPosition(away);
         w->action(Command::Hint)->trigger();
         QTRY_COMPARE(g.position().moveCount, 1);
         QVERIFY(WaitForRest(*w));
         w->action(Command::Undo)->trigger();
         QCOMPARE(g.position(), away);
-        g.Play({second.group, false});
-        g.Play({first.group, false});
+        s.Play({second.group, false});
+        s.Play({first.group, false});
         QMessageBox* box = WaitForCompletion(*w);
         QVERIFY(box);
         QCOMPARE(box->informativeText(), u"2 手で完成。ヒントを使った完成は記録されません"_s);

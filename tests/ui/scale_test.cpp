@@ -51,7 +51,7 @@ std::unique_ptr<MainWindow> Open(int zoom) {
     w->Zoom(zoom::Step::Reset);
     for (int z = 1; z < zoom; ++z) w->Zoom(zoom::Step::In);
     if (w->zoom() != zoom) qFatal("the screen holds no %dx", zoom);
-    w->game().SetSize(6);
+    w->session().ChooseRows(7);
     do w->action(Command::Shuffle)->trigger();
     while (w->game().isSolved());
     return w;

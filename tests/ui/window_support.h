@@ -68,7 +68,7 @@ inline std::unique_ptr<MainWindow> Open() {
 // that the random turns happen to solve it (a solved board selects nothing).
 // The size is the game's alone: nothing is stored.
 inline void DealUnsolved(MainWindow& w, int lastRow) {
-    w.game().SetSize(lastRow);
+    w.session().ChooseRows(lastRow + 1);
     do w.action(Command::Shuffle)->trigger();
     while (w.game().isSolved());
 }
@@ -141,12 +141,13 @@ inline bool LineBeneathIsOneLine(const QMessageBox& box) {
 // it is open, or null after a wait.
 enum class By { Player, Hint };
 inline QMessageBox* CompleteShuffledDeal(MainWindow& w, int turns, By by = By::Player) {
-    Game& g = w.game();
+    Session& s = w.session();
+    const Game& g = w.game();
     w.action(Command::Shuffle)->trigger();  // a shuffle pending until a completion
     const GroupAddress a{0, 1};
     Position away = SolvedPosition(g.lastRow());
     ApplyDealTurn(away, {a, true});
-    g.SetPosition(away);
+    s.ShowPosition(away);
     if (by == By::Hint) {
         w.action(Command::Hint)->trigger();
     } else {
@@ -154,7 +155,7 @@ inline QMessageBox* CompleteShuffledDeal(MainWindow& w, int turns, By by = By::P
         for (int i = 1; i <= turns; ++i) {
             const bool clockwise = (i < turns) == (thirds == 1);
             thirds += clockwise ? 1 : -1;
-            g.Play({a, clockwise});
+            s.Play({a, clockwise});
         }
     }
     return WaitForCompletion(w);

@@ -1,0 +1,48 @@
+#include "desktop/window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace vuvoza {
+
+bool ClientPlacesWindows() {
+    return !QGuiApplication::platformName().startsWith(u"wayland"_s);
+}
+
+void KeepOnScreen(QWidget* window, QRect frame) {
+    const QScreen* sc = window->screen();
+    if (!sc) return;
+    const QRect available = sc->availableGeometry();
+    if (frame.right() > available.right()) frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom()) frame.moveBottom(available.bottom());
+    if (frame.left() < available.left()) frame.moveLeft(available.left());
+    if (frame.top() < available.top()) frame.moveTop(available.top());
+    if (frame.topLeft() != window->frameGeometry().topLeft()) window->move(frame.topLeft());
+}
+
+void KeepCentre(QWidget* window, QRect before, QSize chrome, bool grew, bool mayReshow) {
+    if (!window->isVisible()) return;
+    if (!ClientPlacesWindows()) {
+        // A Wayland client can neither learn nor choose where its window is,
+        // and the compositor grows a floating window from its corner, which
+        // can carry it past the output's edge.
+        if (grew && mayReshow) {
+            window->hide();
+            window->show();
+        }
+        return;
+    }
+    // The frame's centre, in the frame's own terms (a move places the frame's
+    // corner), so the window grows and shrinks about it rather than about its
+    // top left corner, which would push a grown window off a screen it fitted
+    // centred. The chrome is the one measured before: the window manager
+    // frames the new size only later.
+    QRect after(QPoint(), window->size() + chrome);
+    after.moveCenter(before.center());
+    KeepOnScreen(window, after);
+}
+
+}  // namespace vuvoza

@@ -1,0 +1,29 @@
+// Where the game window may go when its size changes, by what the desktop
+// lets a client do: on X11 the window moves itself; on Wayland only the
+// compositor places windows, so a window that must be placed anew is shown
+// anew and the compositor places it as it places new windows.
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+namespace vuvoza {
+
+// Whether the desktop lets the game place its own windows and the system
+// pointer (X11 and most others, not Wayland).
+bool ClientPlacesWindows();
+
+// Moves `window` so that its frame, to be at `frame`, lies within its
+// screen's available area.
+void KeepOnScreen(QWidget* window, QRect frame);
+
+// After `window` was resized from the frame `before`, whose frame added
+// `chrome` to the window's size then: its centre is kept
+// where it was, within the screen. Where the client cannot place it, a window
+// that grew is shown anew (unless `mayReshow` is false: hiding it could take
+// a window-modal message along), which a compositor that centres new windows
+// (sway) turns into the same result.
+void KeepCentre(QWidget* window, QRect before, QSize chrome, bool grew, bool mayReshow);
+
+}  // namespace vuvoza

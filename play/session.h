@@ -1,0 +1,136 @@
+// The game in progress, below the window: the Game and what follows from
+// playing it — the hint's requests and whether an answer still applies, the
+// kept game, the records and the board size the player chose. Plain C++, no
+// Qt: the desktop window and the browser page drive it alike.
+//
+// Input reaches it as verbs. After a verb that changed anything the listener
+// hears once, with what changed, and nothing when nothing did (a pointer
+// moving within its group). A completed deal is an event of its own: its
+// record is judged and the kept game cleared the moment the solving turn is
+// applied, so a quit during the last swing loses nothing; the completion
+// message that opens after the swing only shows what was decided then.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/game.h"
+#include "play/hint_service.h"
+#include "store/records.h"
+#include "store/store.h"
+
+namespace vuvoza {
+
+// What one verb changed, for the window to follow.
+struct PlayChanges {
+    // The tiles, the counter, the selection or the deal: what a screen reader
+    // is told.
+    bool board = false;
+    // The board size (already stored): the size menu's check mark.
+    bool rows = false;
+    // What Undo and Redo can do (and the completion message opening or
+    // closing, which takes both away).
+    bool commands = false;
+    // This verb completed a scrambled deal; solve() tells how it was judged,
+    // and the record, if beaten, is stored already.
+    bool solved = false;
+    // A hint's turn was played on this group: the pointer should go there.
+    std::optional<GroupAddress> hinted;
+
+    bool any() const { return board || rows || commands || solved || hinted; }
+};
+
+class Session {
+public:
+    struct Services {
+        Drawing& drawing;
+        Platform& platform;
+        Store& store;
+        HintService& hints;
+        // The local day, yyyy-mm-dd, a new record is dated with.
+        std::function<std::string()> today;
+        // Where a stored entry that did not hold up is said, once; stderr
+        // when empty.
+        std::function<void(const std::string&)> say;
+    };
+
+    // Reads the stored size and kept game and shows the title screen of that
+    // size; the services must outlive the session.
+    explicit Session(Services services);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    using Listener = std::function<void(const PlayChanges&)>;
+    void SetListener(Listener listener) { listener_ = std::move(listener); }
+
+    // --- Verbs, as Game has them (game/game.h) ------------------------------
+    void LeaveTitle();
+    void Shuffle();
+    // A board of `rows` rows (4..7); a size out of range does nothing.
+    void ChooseRows(int rows);
+    void Undo();
+    void Redo();
+    void Select(std::optional<GroupAddress> g);
+    // The player's turn t (Game::Play).
+    void Play(GroupTurn t);
+    // A turn of the selected group, if there is one.
+    void Turn(bool clockwise);
+    // A button press on the board: on the title screen the first deal (which
+    // selects nothing), else a turn of the selected group.
+    void Press(bool clockwise);
+    // Asks for a hint; its turn is played when the answer comes, if the board
+    // is still the one asked about. Nothing while an answer is on its way, on
+    // the title screen, on a solved board or with the message open.
+    void AskHint();
+    void NextFrame();
+    void DismissCompletion();
+    // Draws the game afresh as it stands (Game::Redraw); changes nothing.
+    void Redraw() { game_.Redraw(); }
+    // Shows p in place of the board, as a deal shows a new one
+    // (Game::SetPosition).
+    void ShowPosition(Position p);
+    // The program is ending: nothing acts any more and no answer is played.
+    void End();
+
+    // --- Reading -------------------------------------------------------------
+    const Game& game() const { return game_; }
+    int rows() const { return game_.rows(); }
+    // The last completion's judgement, for the message's line.
+    const std::optional<Solve>& solve() const { return solve_; }
+    bool canHint() const;
+
+private:
+    struct Seen;
+    Seen Look() const;
+    // Everything a verb leads to: the stored size, the kept game, the record
+    // of a completion, the tables a deal will want; then the listener.
+    void Settle(const Seen& before, PlayChanges changes = {});
+    void StoreKeptGame();
+    void JudgeCompletion();
+    void HintAnswered(std::uint64_t asked, std::optional<GroupTurn> hint);
+    void Say(const std::string& line) const;
+
+    Services services_;
+    Game game_;
+    Listener listener_;
+    std::optional<Solve> solve_;
+    // The position a hint was last asked for, and how many have been asked:
+    // an answer plays only if it is the latest and the position unchanged.
+    std::optional<Position> hintAsked_;
+    std::uint64_t hintsAsked_ = 0;
+    // Whether the store holds a kept game of this run's, or one read at start
+    // that held up: only then is there anything for a solved board to clear.
+    // (One that did not hold up stays until a game to keep replaces it.)
+    bool keptInStore_ = false;
+    // The sizes whose tables have been asked for.
+    unsigned preparedRows_ = 0;
+    // Answers hold a weak reference: one that arrives after the session is
+    // gone finds nothing to call.
+    std::shared_ptr<Session*> self_;
+};
+
+}  // namespace vuvoza
