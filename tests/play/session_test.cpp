@@ -1,0 +1,213 @@
+// The play layer on its own: a memory store, the core's fake seam and a hint
+// service whose answers the test hands back when it chooses.
+#include "play/session.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/records.h"
+#include "store/settings.h"
+#include "tests/game/fake_seam.h"
+
+namespace vuvoza {
+namespace {
+
+class MemoryStore final : public Store {
+public:
+    std::map<std::string, std::string, std::less<>> values;
+
+    std::optional<std::string> Value(std::string_view key) const override {
+        const auto it = values.find(key);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    bool Set(std::string_view key, std::string_view value) override {
+        values[std::string(key)] = std::string(value);
+        return true;
+    }
+    bool Remove(std::string_view key) override {
+        if (const auto it = values.find(key); it != values.end()) values.erase(it);
+        return true;
+    }
+};
+
+class HeldHints final : public HintService {
+public:
+    std::vector<int> prepared;
+    std::vector<std::pair<Position, Answer>> asked;
+
+    void Prepare(int rows) override { prepared.push_back(rows); }
+    void Request(const Position& p, Answer answer) override {
+        asked.emplace_back(p, std::move(answer));
+    }
+};
+
+class SessionTest : public ::testing::Test {
+protected:
+    void Open() {
+        session.emplace(Session::Services{seam, seam, store, hints, [] { return "2027-01-02"; },
+                                          [this](const std::string& s) { said.push_back(s); }});
+        session->SetListener([this](const PlayChanges& c) { heard.push_back(c); });
+    }
+    // A scrambled 4-row deal, then a board one counter-clockwise turn of
+    // `group` from home in its place, as a fresh deal shows it.
+    void DealOneTurnAway(GroupAddress group) {
+        store.Set("Property/Layers", "3");
+        Open();
+        session->Shuffle();
+        Position p = SolvedPosition(3);
+        ApplyDealTurn(p, {group, true});
+        session->ShowPosition(p);
+        heard.clear();
+    }
+    void RunFrames() {
+        for (int i = 0; i < 100 && seam.timerRunning; ++i) {
+            seam.now += kFrameMs;
+            session->NextFrame();
+        }
+    }
+
+    testing::FakeSeam seam;
+    MemoryStore store;
+    HeldHints hints;
+    std::vector<std::string> said;
+    std::vector<PlayChanges> heard;
+    std::optional<Session> session;
+};
+
+// The record and the kept game are settled when the solving turn is applied:
+// a quit before its swing ends (and before the message opens) loses nothing.
+TEST_F(SessionTest, ASolveIsRecordedTheMomentItsTurnIsApplied) {
+    const GroupAddress g{0, 1};
+    DealOneTurnAway(g);
+    session->Play({g, true});
+    ASSERT_TRUE(store.Value("Game/Kept")) << "one turn is kept";
+    session->Play({g, true});  // the third third: home
+    EXPECT_EQ(seam.messages, 0) << "the message waits for the swing";
+    EXPECT_EQ(store.Value("Records/4"), "2:2027-01-02");
+    EXPECT_FALSE(store.Value("Game/Kept")) << "a solved board keeps nothing";
+    ASSERT_FALSE(heard.empty());
+    EXPECT_TRUE(heard.back().solved);
+    ASSERT_TRUE(session->solve());
+    EXPECT_EQ(session->solve()->kind, Solve::Kind::NewRecord);
+    session->End();
+    EXPECT_EQ(store.Value("Records/4"), "2:2027-01-02");
+}
+
+// Undoing the solving turn and solving again judges again; the record of the
+// first solve stays, and the message opens once the swing is over.
+TEST_F(SessionTest, SolvingAgainAfterUndoJudgesAgain) {
+    const GroupAddress g{0, 1};
+    DealOneTurnAway(g);
+    session->Play({g, false});
+    EXPECT_EQ(store.Value("Records/4"), "1:2027-01-02");
+    session->Undo();
+    session->Play({g, true});
+    session->Play({g, true});
+    EXPECT_EQ(session->solve()->kind, Solve::Kind::NotBetter);
+    EXPECT_EQ(store.Value("Records/4"), "1:2027-01-02");
+    RunFrames();
+    EXPECT_EQ(seam.messages, 1);
+}
+
+// The listener hears a verb only when it changed something, and what.
+TEST_F(SessionTest, ChangesSayWhatChanged) {
+    Open();
+    session->Shuffle();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0].board);
+    EXPECT_FALSE(heard[0].rows);
+    heard.clear();
+    session->Select(GroupAddress{0, 1});
+    session->Select(GroupAddress{0, 1});  // still the same group
+    ASSERT_EQ(heard.size(), 1u) << "a pointer within its group changes nothing";
+    EXPECT_FALSE(heard[0].commands);
+    heard.clear();
+    session->Turn(true);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0].commands) << "Undo becomes possible";
+    heard.clear();
+    RunFrames();
+    EXPECT_TRUE(heard.empty()) << "frames change nothing the window follows";
+    session->ChooseRows(5);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0].rows);
+    EXPECT_EQ(store.Value("Property/Layers"), "4");
+    session->ChooseRows(9);
+    EXPECT_EQ(heard.size(), 1u) << "no such size";
+}
+
+// A size's tables are wanted once a scrambled board of it is on the table,
+// and asked for once.
+TEST_F(SessionTest, TablesAreWantedWithTheFirstScrambledDealOfTheirSize) {
+    Open();
+    session->LeaveTitle();
+    session->ChooseRows(6);
+    EXPECT_TRUE(hints.prepared.empty()) << "solved boards want no hint";
+    session->Shuffle();
+    session->Shuffle();
+    session->ChooseRows(5);
+    EXPECT_EQ(hints.prepared, (std::vector<int>{6, 5}));
+}
+
+// A hint plays only on the board it was asked about, the latest asked, and
+// takes the pointer along; one asked before the session went finds nothing.
+TEST_F(SessionTest, AHintAnswerPlaysOnlyWhereItWasAsked) {
+    const GroupAddress g{0, 1};
+    DealOneTurnAway(g);
+    session->AskHint();
+    session->AskHint();
+    ASSERT_EQ(hints.asked.size(), 1u) << "one answer at a time";
+    session->Play({GroupAddress{2, 2}, true});
+    hints.asked[0].second(GroupTurn{g, false});
+    EXPECT_EQ(session->game().position().moveCount, 1) << "the board changed since";
+    ASSERT_TRUE(session->canHint());
+
+    session->AskHint();
+    ASSERT_EQ(hints.asked.size(), 2u);
+    heard.clear();
+    hints.asked[1].second(GroupTurn{GroupAddress{2, 2}, false});
+    EXPECT_EQ(session->game().position().moveCount, 2);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].hinted, (GroupAddress{2, 2}));
+    EXPECT_TRUE(session->game().deal().hinted);
+
+    session->AskHint();
+    HintService::Answer late = hints.asked.back().second;
+    session.reset();
+    late(GroupTurn{g, false});  // nothing left to call
+}
+
+// A kept game that does not hold up is said once and stays in the store
+// until a game to keep replaces it; one that holds up comes back.
+TEST_F(SessionTest, TheKeptGameComesBackOrIsSaidOnce) {
+    store.Set("Game/Kept", "1:3:nonsense");
+    Open();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("kept game"), std::string::npos);
+    session->LeaveTitle();
+    EXPECT_EQ(store.Value("Game/Kept"), "1:3:nonsense") << "a solved board replaces nothing";
+    session->Shuffle();
+    session->Turn(true);
+    session->Select(GroupAddress{0, 1});
+    session->Turn(true);
+    const std::optional<std::string> kept = store.Value("Game/Kept");
+    ASSERT_TRUE(kept);
+    EXPECT_NE(*kept, "1:3:nonsense");
+    const Position left = session->game().position();
+
+    session.reset();
+    Open();
+    EXPECT_EQ(said.size(), 1u);
+    session->LeaveTitle();
+    EXPECT_EQ(session->game().position(), left);
+    EXPECT_TRUE(session->game().canUndo());
+}
+
+}  // namespace
+}  // namespace vuvoza
