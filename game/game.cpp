@@ -243,6 +243,7 @@ void Game::Deal() {
 
 void Game::ShowNewBoard() {
     ++dealRevision_;
+    ++dealsShown_;
     phase_ = Phase::Ready;
     selection_.reset();
     turnAngle_ = 0.0f;

@@ -141,6 +141,9 @@ public:
     // redo, another deal) and nothing else: what follows the deal compares it
     // rather than the deal itself.
     std::uint64_t dealRevision() const { return dealRevision_; }
+    // Grows with every board shown as a deal shows it: a new deal, another
+    // deal Undo or Redo went to, the kept game brought back.
+    std::uint64_t dealsShown() const { return dealsShown_; }
     // Grows with every turn that leaves the board solved, the moment it is
     // applied, before its swing is drawn.
     std::uint64_t solvingTurns() const { return solvingTurns_; }
@@ -184,6 +187,7 @@ private:
     bool completionOpen_ = false;
     bool ended_ = false;
     std::uint64_t dealRevision_ = 0;
+    std::uint64_t dealsShown_ = 0;
     std::uint64_t solvingTurns_ = 0;
 };
 

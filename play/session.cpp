@@ -21,8 +21,9 @@ struct Session::Seen {
     int rows;
     std::uint64_t dealRevision;
     std::uint64_t solvingTurns;
+    std::uint64_t dealsShown;
     std::optional<GroupAddress> selection;
-    bool canUndo, canRedo, completionOpen, dealt;
+    bool canUndo, canRedo, canHint, completionOpen, dealt;
 };
 
 Session::Session(Services services)
@@ -43,14 +44,18 @@ Session::Session(Services services)
 Session::~Session() = default;
 
 Session::Seen Session::Look() const {
-    return {game_.rows(),
-            game_.dealRevision(),
-            game_.solvingTurns(),
-            game_.selection(),
-            game_.canUndo(),
-            game_.canRedo(),
-            game_.isCompletionOpen(),
-            game_.phase() != Phase::NoBoard};
+    Seen seen{};
+    seen.rows = game_.rows();
+    seen.dealRevision = game_.dealRevision();
+    seen.solvingTurns = game_.solvingTurns();
+    seen.dealsShown = game_.dealsShown();
+    seen.selection = game_.selection();
+    seen.canUndo = game_.canUndo();
+    seen.canRedo = game_.canRedo();
+    seen.canHint = canHint();
+    seen.completionOpen = game_.isCompletionOpen();
+    seen.dealt = game_.phase() != Phase::NoBoard;
+    return seen;
 }
 
 void Session::LeaveTitle() {
@@ -165,7 +170,8 @@ void Session::Settle(const Seen& before, PlayChanges changes) {
     const Seen now = Look();
     changes.rows = now.rows != before.rows;
     changes.commands = now.canUndo != before.canUndo || now.canRedo != before.canRedo ||
-                       now.completionOpen != before.completionOpen;
+                       now.canHint != before.canHint || now.completionOpen != before.completionOpen;
+    changes.dealt = now.dealsShown != before.dealsShown;
     changes.board = changes.rows || now.dealRevision != before.dealRevision ||
                     now.selection != before.selection || now.dealt != before.dealt ||
                     now.completionOpen != before.completionOpen;

@@ -31,16 +31,19 @@ struct PlayChanges {
     bool board = false;
     // The board size (already stored): the size menu's check mark.
     bool rows = false;
-    // What Undo and Redo can do (and the completion message opening or
-    // closing, which takes both away).
+    // What Undo, Redo and the hint can do (and the completion message opening
+    // or closing, which takes them away).
     bool commands = false;
+    // A board was shown as a deal shows one, with nothing selected: the group
+    // under a resting pointer is for the window to select.
+    bool dealt = false;
     // This verb completed a scrambled deal; solve() tells how it was judged,
     // and the record, if beaten, is stored already.
     bool solved = false;
     // A hint's turn was played on this group: the pointer should go there.
     std::optional<GroupAddress> hinted;
 
-    bool any() const { return board || rows || commands || solved || hinted; }
+    bool any() const { return board || rows || commands || dealt || solved || hinted; }
 };
 
 class Session {

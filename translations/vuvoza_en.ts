@@ -278,6 +278,13 @@ defines them. Any other argument is ignored.
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Backspace か %1 → %2 で問題を配ります</source>
+        <translation>Backspace or %1 → %2 deals a puzzle</translation>
+    </message>
+</context>
+<context>
     <name>Menus</name>
     <message>
         <source>Game(&amp;G)</source>

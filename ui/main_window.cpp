@@ -11,8 +11,10 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
+#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,9 @@ using namespace Qt::StringLiterals;
 namespace vuvoza {
 
 namespace {
+
+// How long the note on a solved board stays up.
+constexpr int kNoteMs = 4000;
 
 // The workspace colour behind the board: the palette's Dark role, which Qt
 // paints behind MDI windows too. Taken at run time so it follows the desktop.
@@ -186,8 +191,7 @@ void MainWindow::BuildMenus() {
         layersMenu_->addAction(item);
     }
     CheckSizeItem();
-    action(Command::Undo)->setEnabled(game().canUndo());
-    action(Command::Redo)->setEnabled(game().canRedo());
+    EnableCommands();
 
     // A bare command on the bar, with no drop-down.
     bar->addAction(action(Command::About));
@@ -225,16 +229,9 @@ void MainWindow::CheckSizeItem() {
 
 void MainWindow::Run(Command c) {
     switch (c) {
-        case Command::Shuffle:
-            session_.Shuffle();
-            SelectUnderPointer();
-            break;
-        case Command::Undo:
-        case Command::Redo:
-            c == Command::Undo ? session_.Undo() : session_.Redo();
-            // Back or forward to another deal: as after any deal.
-            if (!game().selection()) SelectUnderPointer();
-            break;
+        case Command::Shuffle: session_.Shuffle(); break;
+        case Command::Undo: session_.Undo(); break;
+        case Command::Redo: session_.Redo(); break;
         case Command::Quit: close(); break;
         case Command::Size4:
         case Command::Size5:
@@ -243,7 +240,6 @@ void MainWindow::Run(Command c) {
             session_.ChooseRows(LastRowOf(c) + 1);
             // Choosing the checked item toggled it off on its way here.
             CheckSizeItem();
-            if (!game().selection()) SelectUnderPointer();
             break;
         case Command::TurnCounterClockwise: session_.Turn(false); break;
         case Command::TurnClockwise: session_.Turn(true); break;
@@ -268,15 +264,25 @@ void MainWindow::Run(Command c) {
 
 void MainWindow::FollowPlay(const PlayChanges& changes) {
     if (changes.rows) CheckSizeItem();
-    if (changes.commands) {
-        action(Command::Undo)->setEnabled(game().canUndo());
-        action(Command::Redo)->setEnabled(game().canRedo());
-    }
+    if (changes.commands) EnableCommands();
     if (changes.solved) RecordsDialog::Refresh(settings_);
     // The pointer goes to the centre of the group's pointer cell, so that the
     // mouse and the keys agree on the selection the turn made.
     if (changes.hinted) stepper_.PlaceOn(*changes.hinted, std::nullopt, zoom_, game().lastRow());
     if (changes.board) AnnounceBoardChanges(board_);
+    // A deal leaves nothing selected and the platform reports no movement of
+    // a pointer that rests: without this, Delete right after Backspace, or a
+    // click after the kept game came back, would turn nothing until the mouse
+    // moved.
+    if (changes.dealt) SelectUnderPointer();
+}
+
+void MainWindow::EnableCommands() {
+    action(Command::Undo)->setEnabled(game().canUndo());
+    action(Command::Redo)->setEnabled(game().canRedo());
+    // Nothing to hint on the title screen, on a solved board or with the
+    // completion message open.
+    action(Command::Hint)->setEnabled(session_.canHint());
 }
 
 void MainWindow::ShowColourSafeTiles(bool on) {
@@ -297,9 +303,6 @@ void MainWindow::StepSelection(Arrow arrow) {
         session_.Select(*to);
 }
 
-// A deal leaves nothing selected and the platform reports no movement of a
-// pointer that rests: without this, Delete right after Backspace would turn
-// nothing until the mouse moved.
 void MainWindow::SelectUnderPointer() {
     if (const std::optional<QPointF> at = stepper_.Resting(zoom_)) PointerMovedTo(*at);
 }
@@ -312,7 +315,25 @@ void MainWindow::PointerMovedTo(QPointF client) {
 }
 
 void MainWindow::ButtonPressed(Qt::MouseButton button) {
+    // A solved board at rest does not play; a new player pressing it is told
+    // how to get a puzzle rather than met with nothing.
+    const bool restsSolved =
+        game().phase() == Phase::Ready && game().isSolved() && game().takesInput();
     session_.Press(button == Qt::RightButton);
+    if (restsSolved) TellHowToDeal();
+}
+
+void MainWindow::TellHowToDeal() {
+    // The menu's own captions, whatever the language, without their access
+    // keys: "Game(&G)" and "&Game" alike become "Game".
+    const auto caption = [](QString text) {
+        text.remove(QRegularExpression(u"\\(&.\\)"_s));
+        return text.remove(u'&');
+    };
+    const QString note =
+        QCoreApplication::translate("MainWindow", "Backspace か %1 → %2 で問題を配ります")
+            .arg(caption(gameMenu_->title()), caption(action(Command::Shuffle)->text()));
+    QToolTip::showText(QCursor::pos(), note, board_, {}, kNoteMs);
 }
 
 void MainWindow::DoubleClicked(Qt::MouseButton button) {

@@ -1,0 +1,87 @@
+// What a new player meets before the first puzzle: the hint with nothing to
+// solve, a press on the solved board, the click that brings the kept game
+// back.
+#include <QAction>
+#include <QToolTip>
+#include <QtTest>
+
+#include "tests/ui/window_support.h"
+
+using namespace vuvoza;
+using namespace vuvoza::testing;
+using namespace Qt::StringLiterals;
+
+class FirstStepsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ClearStore(); }
+
+    // Game → Hint can do something only where there is something to solve.
+    void hintOnlyWithSomethingToSolve() {
+        auto w = Open();
+        QAction* hint = w->action(Command::Hint);
+        QVERIFY2(!hint->isEnabled(), "the title screen");
+        w->session().LeaveTitle();
+        QVERIFY2(!hint->isEnabled(), "the solved first deal");
+        w->action(Command::Shuffle)->trigger();
+        QVERIFY(hint->isEnabled());
+        QMessageBox* box = CompleteShuffledDeal(*w, 2);
+        QVERIFY(box);
+        QVERIFY2(!hint->isEnabled(), "with the message open");
+        box->accept();
+        QTRY_VERIFY(!w->platform().completionMessage());
+        QVERIFY2(!hint->isEnabled(), "the completed board");
+    }
+
+    // A press on the solved board turns nothing and says how to get a puzzle,
+    // in the menus' own words; the pictures stay as they are.
+    void pressOnTheSolvedBoardTellsHowToDeal() {
+        auto w = Open();
+        w->session().LeaveTitle();
+        MoveOver(*w, {90, 40});
+        const Surface before = w->pictures().window;
+        w->ButtonPressed(Qt::LeftButton);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), u"Backspace か Game → Shuffle で問題を配ります"_s);
+        QCOMPARE(w->game().position().moveCount, 0);
+        QVERIFY(w->pictures().window == before);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        w->action(Command::Shuffle)->trigger();
+        w->ButtonPressed(Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY2(!QToolTip::isVisible(), "a puzzle plays");
+    }
+
+    // The click that brings the kept game back selects the group under the
+    // resting pointer without turning it, so the next click turns it.
+    void clickBringingTheKeptGameBackSelects() {
+        Position left;
+        {
+            auto w = Open();
+            DealUnsolved(*w, 3);
+            w->session().Select(GroupAddress{0, 1});
+            w->session().Turn(true);
+            QVERIFY(WaitForRest(*w));
+            left = w->game().position();
+            w->close();
+        }
+        auto w = Open();
+        w->SetPointerPlaceable(false);
+        const Point centre = PointerCellCentre(GroupAddress{0, 1}, 3);
+        MoveOver(*w, QPointF(centre.x, centre.y));
+        QCOMPARE(w->game().phase(), Phase::NoBoard);
+        w->ButtonPressed(Qt::LeftButton);
+        QCOMPARE(w->game().position(), left);
+        QVERIFY2(w->game().selection().has_value(), "the group under the pointer");
+        w->ButtonPressed(Qt::LeftButton);
+        QCOMPARE(w->game().position().moveCount, left.moveCount + 1);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    return RunWindowTests<FirstStepsTest>(argc, argv);
+}
+
+#include "first_steps_test.moc"
