@@ -30,6 +30,7 @@
 #include "store/settings.h"
 #include "ui/board_accessible.h"
 #include "ui/keys_window.h"
+#include "ui/menu_bar_focus.h"
 #include "ui/records_dialog.h"
 
 using namespace Qt::StringLiterals;
@@ -203,6 +204,7 @@ void MainWindow::BuildMenus() {
     // access key alike.
     for (QMenu* menu : {gameMenu_, layersMenu_})
         connect(menu, &QMenu::aboutToShow, this, [this] { session_.LeaveTitle(); });
+    ShareKeyboardWithBoard(bar, board_);
 }
 
 void MainWindow::RoundDesktopScale() {
@@ -228,6 +230,9 @@ void MainWindow::CheckSizeItem() {
 // --- Commands ----------------------------------------------------------------
 
 void MainWindow::Run(Command c) {
+    // A command chosen from an open menu, by its item or by a key the menu
+    // shows beside one, closes the menu as choosing any item does.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     switch (c) {
         case Command::Shuffle: session_.Shuffle(); break;
         case Command::Undo: session_.Undo(); break;

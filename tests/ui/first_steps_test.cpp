@@ -1,7 +1,10 @@
-// What a new player meets before the first puzzle: the hint with nothing to
-// solve, a press on the solved board, the click that brings the kept game
-// back.
+// What a new player meets: the hint with nothing to solve, a press on the
+// solved board, the click that brings the kept game back, and the menus
+// sharing the keyboard and the mouse with the board.
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolTip>
 #include <QtTest>
 
@@ -77,6 +80,17 @@ private slots:
         QVERIFY2(w->game().selection().has_value(), "the group under the pointer");
         w->ButtonPressed(Qt::LeftButton);
         QCOMPARE(w->game().position().moveCount, left.moveCount + 1);
+    }
+
+    // A command chosen from an open menu by the key the menu shows beside
+    // it closes the menu, as choosing its item does.
+    void aKeyChosenInAMenuClosesIt() {
+        auto w = Open();
+        QTest::keyClick(w.get(), Qt::Key_L, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget() == w->layersMenu());
+        QTest::keyClick(w->layersMenu(), Qt::Key_5);
+        QCOMPARE(w->game().rows(), 5);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
     }
 };
 
