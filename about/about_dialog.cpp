@@ -17,6 +17,7 @@
 #include <xcb/xcb.h>
 
 #include "assets/assets.h"
+#include "desktop/single_window.h"
 #include "desktop/window_centring.h"
 #include "desktop/x11.h"
 #include "vuvoza_config.h"
@@ -24,8 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vuvoza {
-
-QPointer<AboutDialog> AboutDialog::current;
 
 namespace {
 
@@ -153,29 +152,18 @@ AboutDialog::AboutDialog() {
     homePageLink_->installEventFilter(this);
     FitTexts();
     PlaceUrl();
-
-    // Every way of closing ends in done(), so this is where the dialog stops
-    // being the open one, even while its deletion is still pending.
-    connect(this, &QDialog::finished, this, [this] {
-        if (current == this) current = nullptr;
-    });
 }
 
 void AboutDialog::Open(const QIcon& icon) {
-    if (!current) {
-        current = new AboutDialog;
-        current->SkipTaskbar();
-        OfferNoMinimise(current);
-        current->centring_->Centre();
-    }
-    current->SetIcon(icon);
-    current->show();
-    current->raise();
-    current->activateWindow();
-}
-
-AboutDialog* AboutDialog::Current() {
-    return current.data();
+    static SingleWindow<AboutDialog> shown;
+    AboutDialog* open = shown.Show([] {
+        auto* made = new AboutDialog;
+        made->SkipTaskbar();
+        OfferNoMinimise(made);
+        made->centring_->Centre();
+        return made;
+    });
+    open->SetIcon(icon);
 }
 
 AboutDialog::UrlOpener AboutDialog::SetUrlOpener(UrlOpener opener) {

@@ -37,10 +37,6 @@ public:
     // open one and raising it. Returns at once.
     static void Open(const QIcon& icon);
 
-    // The open dialog, or nullptr once it has been closed (even while its
-    // deletion is still pending).
-    static AboutDialog* Current();
-
     // Replaces what a click on the link calls (QDesktopServices::openUrl by
     // default; an empty function restores that). Returns the previous opener,
     // so a test can put it back.
@@ -83,8 +79,6 @@ private:
     WindowCentring* centring_;
     // How much wider and taller than the source layout the texts need it.
     QSize grown_{0, 0};
-
-    static QPointer<AboutDialog> current;
 };
 
 }  // namespace vuvoza

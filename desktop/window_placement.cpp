@@ -45,4 +45,34 @@ void KeepCentre(QWidget* window, QRect before, QSize chrome, bool grew, bool may
     KeepOnScreen(window, after);
 }
 
+void PlaceBeside(QWidget* window, const QWidget* owner) {
+    if (!ClientPlacesWindows() || !owner || !owner->screen()) return;
+    const QRect available = owner->screen()->availableGeometry();
+    const QRect by = owner->frameGeometry();
+    // The dialog is not framed yet: its frame is taken to be as thick as
+    // the owner's.
+    const QSize chrome = by.size() - owner->size();
+    window->adjustSize();
+    const QSize size = window->size() + chrome;
+    constexpr int kGap = 8;
+    const QPoint tries[] = {
+        {by.right() + 1 + kGap, by.top()},
+        {by.left() - kGap - size.width(), by.top()},
+        {by.left(), by.bottom() + 1 + kGap},
+        {by.left(), by.top() - kGap - size.height()},
+    };
+    QRect frame(tries[0], size);
+    for (const QPoint at : tries) {
+        if (available.contains(QRect(at, size))) {
+            frame.moveTopLeft(at);
+            break;
+        }
+    }
+    if (frame.right() > available.right()) frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom()) frame.moveBottom(available.bottom());
+    if (frame.left() < available.left()) frame.moveLeft(available.left());
+    if (frame.top() < available.top()) frame.moveTop(available.top());
+    window->move(frame.topLeft());
+}
+
 }  // namespace vuvoza

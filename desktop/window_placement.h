@@ -26,4 +26,11 @@ void KeepOnScreen(QWidget* window, QRect frame);
 // (sway) turns into the same result.
 void KeepCentre(QWidget* window, QRect before, QSize chrome, bool grew, bool mayReshow);
 
+// Places `window` (a dialog about to be shown for the first time) beside
+// `owner`'s frame, on owner's screen and wholly within its available area:
+// to the right where it fits, else to the left, below, above, else as near
+// the right as the screen allows; so the board stays in view. Where the
+// client cannot place windows it leaves the choice to the compositor.
+void PlaceBeside(QWidget* window, const QWidget* owner);
+
 }  // namespace vuvoza

@@ -6,14 +6,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "desktop/single_window.h"
+#include "desktop/window_placement.h"
 #include "desktop/x11.h"
 #include "game/board.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vuvoza {
-
-QPointer<RecordsDialog> RecordsDialog::current;
 
 namespace {
 
@@ -61,7 +61,7 @@ QString CompletionLine(const Solve& s) {
     return {};
 }
 
-QList<QStringList> RecordsDialog::Rows(const SettingsStore& store) {
+QList<QStringList> RecordsDialog::Rows(const Store& store) {
     QList<QStringList> rows;
     for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
         const std::optional<Record> r = ReadRecord(store, lastRow);
@@ -71,7 +71,7 @@ QList<QStringList> RecordsDialog::Rows(const SettingsStore& store) {
     return rows;
 }
 
-RecordsDialog::RecordsDialog(QWidget* owner, const SettingsStore& store)
+RecordsDialog::RecordsDialog(QWidget* owner, const Store& store)
     : QDialog(owner), table_(new QTableWidget(kMaxLastRow - kMinLastRow + 1, 3, this)) {
     setObjectName(u"recordsDialog"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -103,13 +103,9 @@ RecordsDialog::RecordsDialog(QWidget* owner, const SettingsStore& store)
     layout->addWidget(ok, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     ok->setFocus();
-
-    connect(this, &QDialog::finished, this, [this] {
-        if (current == this) current = nullptr;
-    });
 }
 
-void RecordsDialog::Fill(const SettingsStore& store) {
+void RecordsDialog::Fill(const Store& store) {
     const QList<QStringList> rows = Rows(store);
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
@@ -131,23 +127,27 @@ void RecordsDialog::Fill(const SettingsStore& store) {
                              table_->verticalHeader()->length() + frame);
 }
 
-void RecordsDialog::Open(QWidget* owner, const SettingsStore& store) {
-    if (!current) {
-        current = new RecordsDialog(owner, store);
-        // A dialog like the About box, with its frame.
-        OfferNoMinimise(current);
-    }
-    current->show();
-    current->raise();
-    current->activateWindow();
+namespace {
+
+SingleWindow<RecordsDialog>& Shown() {
+    static SingleWindow<RecordsDialog> shown;
+    return shown;
 }
 
-void RecordsDialog::Refresh(const SettingsStore& store) {
-    if (current) current->Fill(store);
+}  // namespace
+
+void RecordsDialog::Open(QWidget* owner, const Store& store) {
+    Shown().Show([owner, &store] {
+        auto* made = new RecordsDialog(owner, store);
+        // A dialog with its frame, and without a minimise button.
+        OfferNoMinimise(made);
+        PlaceBeside(made, owner);
+        return made;
+    });
 }
 
-RecordsDialog* RecordsDialog::Current() {
-    return current.data();
+void RecordsDialog::Refresh(const Store& store) {
+    if (RecordsDialog* open = Shown().open()) open->Fill(store);
 }
 
 }  // namespace vuvoza

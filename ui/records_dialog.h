@@ -15,7 +15,7 @@
 #include <QStringList>
 
 #include "store/records.h"
-#include "store/settings_store.h"
+#include "store/store.h"
 
 class QTableWidget;
 
@@ -31,25 +31,22 @@ class RecordsDialog final : public QDialog {
 public:
     // The table's rows, 4 to 7 rows in order: the rows, the fewest turns and
     // the date, "—" for the turns and the date of a size without a record.
-    static QList<QStringList> Rows(const SettingsStore& store);
+    static QList<QStringList> Rows(const Store& store);
 
-    // Shows the dialog over `owner`, creating it if none is open, else
+    // Shows the dialog beside `owner`, creating it if none is open, else
     // raising the open one. Returns at once.
-    static void Open(QWidget* owner, const SettingsStore& store);
+    static void Open(QWidget* owner, const Store& store);
     // The open dialog shows the records as the store now holds them; nothing
     // if none is open.
-    static void Refresh(const SettingsStore& store);
-    // The open dialog, or nullptr once it has been closed.
-    static RecordsDialog* Current();
+    static void Refresh(const Store& store);
 
     QTableWidget* table() const { return table_; }
 
 private:
-    RecordsDialog(QWidget* owner, const SettingsStore& store);
-    void Fill(const SettingsStore& store);
+    RecordsDialog(QWidget* owner, const Store& store);
+    void Fill(const Store& store);
 
     QTableWidget* table_;
-    static QPointer<RecordsDialog> current;
 };
 
 }  // namespace vuvoza

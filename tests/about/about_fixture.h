@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
 
 namespace vuvoza::testing {
@@ -11,7 +12,7 @@ namespace vuvoza::testing {
 // Closes the open dialog, if any, and waits until it is deleted, so that the
 // next test starts without one.
 inline bool CloseAboutDialog() {
-    AboutDialog* dialog = AboutDialog::Current();
+    AboutDialog* dialog = OpenWindow<AboutDialog>();
     if (!dialog) return true;
     QPointer<AboutDialog> gone = dialog;
     dialog->close();

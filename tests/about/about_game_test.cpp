@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
 #include "assets/assets.h"
 #include "tests/about/about_fixture.h"
@@ -52,12 +53,12 @@ private slots:
         auto w = OpenGame();
         const QImage before = w->grab().toImage();
         w->action(Command::About)->trigger();
-        QVERIFY(AboutDialog::Current() != nullptr);
-        QVERIFY(QTest::qWaitForWindowExposed(AboutDialog::Current()));
+        QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()));
         QCOMPARE(w->game().phase(), Phase::NoBoard);
         QCOMPARE(w->grab().toImage(), before);
         // It shows the game window's icon.
-        QCOMPARE(AboutDialog::Current()->windowIcon().cacheKey(), w->windowIcon().cacheKey());
+        QCOMPARE(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->windowIcon().cacheKey(), w->windowIcon().cacheKey());
         // Nothing was dealt, so nothing was stored either.
         QVERIFY(!QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") +
                                    QStringLiteral("/Vuvoza/Vuvoza.conf")));
@@ -75,15 +76,15 @@ private slots:
             w->action(Command::About)->trigger();
         });
         QTimer::singleShot(120, w.get(), [&] {
-            QVERIFY(AboutDialog::Current() != nullptr);
+            QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() != nullptr);
             QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, TopGroup(*w));
         });
         QTimer::singleShot(180, w.get(), [&] {
-            QVERIFY(AboutDialog::Current() != nullptr);
+            QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() != nullptr);
             QTest::mouseClick(
-                AboutDialog::Current()->findChild<QPushButton*>(QStringLiteral("okButton")),
+                vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->findChild<QPushButton*>(QStringLiteral("okButton")),
                 Qt::LeftButton);
-            closed = AboutDialog::Current() == nullptr;
+            closed = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() == nullptr;
         });
         w->ButtonPressed(Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(closed && !w->game().isAnimating(), 3000);
@@ -99,12 +100,12 @@ private slots:
         auto w = OpenGame();
         DealAndSelect(*w);
         w->action(Command::About)->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(AboutDialog::Current()));
+        QVERIFY(QTest::qWaitForWindowExposed(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()));
         QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, TopGroup(*w));
         QCOMPARE(w->game().position().moveCount, 1);
         QTRY_COMPARE(w->game().turnAngle(), 0.0f);
-        QVERIFY(AboutDialog::Current() != nullptr);
-        QVERIFY(AboutDialog::Current()->isVisible());
+        QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() != nullptr);
+        QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->isVisible());
     }
 };
 

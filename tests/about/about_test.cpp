@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
 #include "tests/about/about_fixture.h"
 #include "vuvoza_config.h"
@@ -35,7 +36,7 @@ int OpenDialogs() {
 
 template <typename T>
 T* Control(const char* name) {
-    return AboutDialog::Current()->findChild<T*>(QLatin1StringView(name));
+    return vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->findChild<T*>(QLatin1StringView(name));
 }
 
 QImage PicIconImage() {
@@ -56,11 +57,11 @@ private slots:
 
     void secondOpenReusesTheDialog() {
         AboutDialog::Open(SolidIcon(Qt::red));
-        QPointer<AboutDialog> first = AboutDialog::Current();
+        QPointer<AboutDialog> first = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>();
         QVERIFY(first);
         const QIcon blue = SolidIcon(Qt::blue);
         AboutDialog::Open(blue);
-        QCOMPARE(AboutDialog::Current(), first.data());
+        QCOMPARE(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>(), first.data());
         QCOMPARE(OpenDialogs(), 1);
         // Both steps of the opening are repeated on the open dialog.
         QCOMPARE(first->windowIcon().cacheKey(), blue.cacheKey());
@@ -77,7 +78,7 @@ private slots:
     void closingDiscardsAndReopeningCentres() {
         QFETCH(Closing, how);
         AboutDialog::Open(SolidIcon(Qt::red));
-        QPointer<AboutDialog> dialog = AboutDialog::Current();
+        QPointer<AboutDialog> dialog = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         dialog->move(3, 5);  // the user dragged it aside
 
@@ -92,12 +93,12 @@ private slots:
                 dialog->windowHandle()->close();
                 break;
         }
-        QCOMPARE(AboutDialog::Current(), nullptr);
+        QCOMPARE(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>(), nullptr);
         QTRY_VERIFY(dialog.isNull());
 
         const QIcon green = SolidIcon(Qt::green);
         AboutDialog::Open(green);
-        AboutDialog* again = AboutDialog::Current();
+        AboutDialog* again = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>();
         QVERIFY(again != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(again));
         QCOMPARE(again->frameGeometry().center(), again->screen()->availableGeometry().center());
@@ -111,14 +112,14 @@ private slots:
     // deleted.
     void reopeningWhileTheOldDialogAwaitsDeletion() {
         AboutDialog::Open(SolidIcon(Qt::red));
-        QPointer<AboutDialog> old = AboutDialog::Current();
+        QPointer<AboutDialog> old = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>();
         old->close();
         QVERIFY(!old.isNull());
         AboutDialog::Open(SolidIcon(Qt::red));
-        QVERIFY(AboutDialog::Current() != old.data());
+        QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() != old.data());
         QTRY_VERIFY(old.isNull());
-        QVERIFY(AboutDialog::Current() != nullptr);
-        QVERIFY(AboutDialog::Current()->isVisible());
+        QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() != nullptr);
+        QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->isVisible());
     }
 
     void linkHandsItsTextToTheOpener() {
@@ -135,13 +136,13 @@ private slots:
         AboutDialog::SetUrlOpener(previous);
 
         QCOMPARE(opened, QList<QUrl>{QUrl(link->text())});
-        QVERIFY(AboutDialog::Current() != nullptr);
-        QVERIFY(AboutDialog::Current()->isVisible());
+        QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() != nullptr);
+        QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->isVisible());
     }
 
     void frame() {
         AboutDialog::Open(SolidIcon(Qt::red));
-        AboutDialog* dialog = AboutDialog::Current();
+        AboutDialog* dialog = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>();
         QCOMPARE(dialog->windowTitle(), u"Vuvoza [ﾊﾞｰｼﾞｮﾝ情報]"_s);
         QCOMPARE(dialog->size(), QSize(288, 152));
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
@@ -176,7 +177,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, place);
         AboutDialog::Open(SolidIcon(Qt::red));
-        auto* control = AboutDialog::Current()->findChild<QWidget*>(name);
+        auto* control = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
         QCOMPARE(control->geometry(), place);
     }
@@ -221,7 +222,7 @@ private slots:
     void japaneseTextsHaveGlyphs() {
         AboutDialog::Open(SolidIcon(Qt::red));
         QList<QPair<QFont, QString>> texts{
-            {AboutDialog::Current()->font(), AboutDialog::Current()->windowTitle()}};
+            {vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->font(), vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->windowTitle()}};
         for (const char* name : {"description", "disclaimer", "homePageCaption"}) {
             texts.append({Control<QLabel>(name)->font(), Control<QLabel>(name)->text()});
         }

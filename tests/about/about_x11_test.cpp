@@ -21,6 +21,7 @@
 
 #include <xcb/xcb.h>
 
+#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
 
 extern char** environ;
@@ -122,7 +123,7 @@ private slots:
 
         AboutDialog::Open(QIcon());
         AboutDialog::Open(QIcon());  // shown again: must not add the state twice
-        AboutDialog* dialog = AboutDialog::Current();
+        AboutDialog* dialog = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         const auto window = static_cast<xcb_window_t>(dialog->winId());
         QCOMPARE(AtomsOf(c, window, "_NET_WM_STATE").count(Atom(c, "_NET_WM_STATE_SKIP_TASKBAR")),
@@ -153,7 +154,7 @@ private slots:
 
         AboutDialog::Open(QIcon());
         AboutDialog::Open(QIcon());  // shown again: must not add the type twice
-        AboutDialog* dialog = AboutDialog::Current();
+        AboutDialog* dialog = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         const QList<xcb_atom_t> types =
             AtomsOf(c, static_cast<xcb_window_t>(dialog->winId()), "_NET_WM_WINDOW_TYPE");

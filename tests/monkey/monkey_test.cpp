@@ -32,6 +32,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
 #include "assets/assets.h"
 #include "game/game.h"
@@ -253,7 +254,7 @@ private:
             Log("paint");
             client->repaint();
         } else {
-            if (AboutDialog* about = AboutDialog::Current(); about && Chance(0.6)) {
+            if (AboutDialog* about = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>(); about && Chance(0.6)) {
                 Log("close About");
                 QTest::keyClick(about, Chance(0.5) ? Qt::Key_Escape : Qt::Key_Return);
             } else {

@@ -16,6 +16,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
 #include "assets/assets.h"
 #include "ui/keys_window.h"
@@ -57,7 +58,7 @@ int main(int argc, char* argv[]) {
     window.show();
 
     vuvoza::AboutDialog::Open(window.windowIcon());
-    bool ok = Save(vuvoza::AboutDialog::Current(), out + u"about-english.png"_s);
+    bool ok = Save(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>(), out + u"about-english.png"_s);
     vuvoza::KeysWindow::Open(&window, window.commands());
     ok = Save(vuvoza::KeysWindow::Current(), out + u"keys-english.png"_s) && ok;
     // A shuffled deal a third of a turn from home, solved in two turns the
@@ -79,7 +80,7 @@ int main(int argc, char* argv[]) {
     ok = Save(box, out + u"completion-english.png"_s) && ok;
     box->accept();
     vuvoza::RecordsDialog::Open(&window, window.settings());
-    ok = Save(vuvoza::RecordsDialog::Current(), out + u"records-english.png"_s) && ok;
+    ok = Save(vuvoza::testing::OpenWindow<vuvoza::RecordsDialog>(), out + u"records-english.png"_s) && ok;
     window.close();
     return ok ? 0 : 1;
 }

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <tuple>
 
+#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
 #include "tests/ui/window_support.h"
 #include "ui/keys_window.h"
@@ -578,8 +579,8 @@ private slots:
         auto w = Open();
         w->action(Command::About)->trigger();
         QCOMPARE(w->game().phase(), Phase::NoBoard);
-        QVERIFY(AboutDialog::Current());
-        AboutDialog::Current()->close();
+        QVERIFY(OpenWindow<AboutDialog>());
+        OpenWindow<AboutDialog>()->close();
         QCoreApplication::processEvents();
     }
 
@@ -788,7 +789,7 @@ private slots:
         WriteStore("[Records]\n5=12:2026-01-02\n6=0:2026-01-02\n7=x\n");
         auto w = Open();
         w->action(Command::Records)->trigger();
-        QPointer<RecordsDialog> d = RecordsDialog::Current();
+        QPointer<RecordsDialog> d = OpenWindow<RecordsDialog>();
         QVERIFY(d);
         QVERIFY(d->isVisible());
         QCOMPARE(d->windowModality(), Qt::NonModal);
@@ -816,10 +817,10 @@ private slots:
         QCOMPARE(cells(), u"4 段|—|—|5 段|12 手|2026-01-02|6 段|—|—|7 段|2 手|"_s + today);
         box->accept();
         w->action(Command::Records)->trigger();
-        QCOMPARE(RecordsDialog::Current(), d.data());
+        QCOMPARE(OpenWindow<RecordsDialog>(), d.data());
         QTest::keyClick(d, Qt::Key_Escape);
         QTRY_VERIFY(!d);
-        QCOMPARE(RecordsDialog::Current(), nullptr);
+        QCOMPARE(OpenWindow<RecordsDialog>(), nullptr);
     }
 
     // --- Shutdown -----------------------------------------------------------
@@ -873,7 +874,7 @@ private slots:
         QVERIFY(w->settings().WaitWritten(std::chrono::seconds(20)));
         QCOMPARE(StoreContents(), stored);
         QCOMPARE(QFileInfo::exists(ConfigFile()), dealt);
-        QVERIFY(!AboutDialog::Current());
+        QVERIFY(!OpenWindow<AboutDialog>());
     }
 
     void quitEndsARunningTurn_data() {

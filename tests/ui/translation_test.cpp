@@ -13,6 +13,7 @@
 #include <QTranslator>
 #include <tuple>
 
+#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
 #include "tests/ui/window_support.h"
 #include "ui/records_dialog.h"
@@ -29,7 +30,7 @@ namespace {
 // The labels of the open About dialog that hold a text.
 QList<QLabel*> TextLabels() {
     QList<QLabel*> labels;
-    for (QLabel* l : AboutDialog::Current()->findChildren<QLabel*>())
+    for (QLabel* l : vuvoza::testing::OpenWindow<AboutDialog>()->findChildren<QLabel*>())
         if (!l->text().isEmpty()) labels.append(l);
     return labels;
 }
@@ -151,7 +152,7 @@ private slots:
                 QTRY_VERIFY(!w->platform().completionMessage());
             }
             w->action(vuvoza::Command::Records)->trigger();
-            vuvoza::RecordsDialog* d = vuvoza::RecordsDialog::Current();
+            vuvoza::RecordsDialog* d = vuvoza::testing::OpenWindow<vuvoza::RecordsDialog>();
             QVERIFY(d != nullptr);
             QCOMPARE(d->windowTitle(), u"Vuvoza [Records]"_s);
             QTableWidget* table = d->table();
@@ -174,7 +175,7 @@ private slots:
         QVERIFY(vuvoza::LoadCatalogue(english, Catalogue::English));
         QCoreApplication::installTranslator(&english);
         AboutDialog::Open(QIcon());
-        AboutDialog* dialog = AboutDialog::Current();
+        AboutDialog* dialog = vuvoza::testing::OpenWindow<AboutDialog>();
         QCoreApplication::removeTranslator(&english);
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->findChild<QLabel*>(u"homePageCaption"_s)->text(), u"Home page:"_s);
