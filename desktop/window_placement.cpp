@@ -23,13 +23,14 @@ void KeepOnScreen(QWidget* window, QRect frame) {
     if (frame.topLeft() != window->frameGeometry().topLeft()) window->move(frame.topLeft());
 }
 
-void KeepCentre(QWidget* window, QRect before, QSize chrome, bool grew, bool mayReshow) {
+void KeepCentre(QWidget* window, QRect before, QSize chrome, bool mayReshow) {
     if (!window->isVisible()) return;
     if (!ClientPlacesWindows()) {
         // A Wayland client can neither learn nor choose where its window is,
-        // and the compositor grows a floating window from its corner, which
-        // can carry it past the output's edge.
-        if (grew && mayReshow) {
+        // and the compositor resizes a floating window about its corner,
+        // which carries a grown one past the output's edge and leaves a
+        // shrunk one off centre.
+        if (mayReshow) {
             window->hide();
             window->show();
         }

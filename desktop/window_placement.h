@@ -20,11 +20,11 @@ void KeepOnScreen(QWidget* window, QRect frame);
 
 // After `window` was resized from the frame `before`, whose frame added
 // `chrome` to the window's size then: its centre is kept
-// where it was, within the screen. Where the client cannot place it, a window
-// that grew is shown anew (unless `mayReshow` is false: hiding it could take
-// a window-modal message along), which a compositor that centres new windows
+// where it was, within the screen. Where the client cannot place it, the
+// window is shown anew (unless `mayReshow` is false: hiding it could take a
+// window-modal message along), which a compositor that centres new windows
 // (sway) turns into the same result.
-void KeepCentre(QWidget* window, QRect before, QSize chrome, bool grew, bool mayReshow);
+void KeepCentre(QWidget* window, QRect before, QSize chrome, bool mayReshow);
 
 // Places `window` (a dialog about to be shown for the first time) beside
 // `owner`'s frame, on owner's screen and wholly within its available area:

@@ -420,14 +420,13 @@ void MainWindow::Zoom(zoom::Step step) {
     if (z == zoom_) return;
     const QRect before = frameGeometry();
     const QSize chrome = before.size() - size();
-    const int zoomBefore = zoom_;
     ApplyZoom(z);
     chosenZoom_ = z;
     // A store that cannot be written costs the setting, not the zoom.
     WriteZoom(settings_, z);
     // Not while the completion message is open: hiding its window could take
     // the message along.
-    KeepCentre(this, before, chrome, z > zoomBefore, !game().isCompletionOpen());
+    KeepCentre(this, before, chrome, !game().isCompletionOpen());
     // The pointer stayed where it was while the board moved under it: the
     // selection follows it as if it had moved. (Where the pointer cannot be
     // placed the selection stays with the place the keys stepped it to, in

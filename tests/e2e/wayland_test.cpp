@@ -82,7 +82,8 @@ TEST(Wayland, PlayedNativelyOnSway) {
 
 // Zoom steps on a 1280 x 800 output: the window stays on it at every zoom,
 // 4x included, which the compositor would otherwise grow past the right and
-// bottom edges from where it placed the 1x window.
+// bottom edges from where it placed the 1x window, and keeps its centre, which
+// a step out would otherwise leave at the top left of the larger window.
 TEST(Wayland, ZoomStepsKeepTheWindowOnTheOutput) {
     constexpr int kWidth = 1280, kHeight = 800;
     Scenario<SwayDesktop> scenario(kWidth, kHeight);
@@ -104,6 +105,8 @@ TEST(Wayland, ZoomStepsKeepTheWindowOnTheOutput) {
     // 800 lines: the first start opens at 2x. The border adds a few pixels
     // across; the zoom is what the width says.
     ASSERT_TRUE(settled(2)) << "not at 2x: " << (rect ? rect->w : -1) << " wide";
+    const auto centre = [&] { return std::pair{rect->x + rect->w / 2, rect->y + rect->h / 2}; };
+    const std::pair<int, int> opened = centre();
     for (const auto& [keys, zoom] : {std::pair{"ctrl+equal", 3},
                                      {"ctrl+equal", 4},
                                      {"ctrl+minus", 3},
@@ -116,6 +119,8 @@ TEST(Wayland, ZoomStepsKeepTheWindowOnTheOutput) {
                     rect->y + rect->h <= kHeight)
             << zoom << "x: " << rect->w << " x " << rect->h << " at (" << rect->x << ", " << rect->y
             << ")";
+        EXPECT_NEAR(centre().first, opened.first, 2) << zoom << "x";
+        EXPECT_NEAR(centre().second, opened.second, 2) << zoom << "x";
     }
     ASSERT_TRUE(desktop.Command("[app_id=\"org.vuvoza.Vuvoza\"] kill"));
     EXPECT_TRUE(play.process().Wait(10s));
