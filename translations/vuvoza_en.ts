@@ -5,7 +5,7 @@
     <name>About</name>
     <message>
         <source>Vuvoza [ﾊﾞｰｼﾞｮﾝ情報]</source>
-        <translation>About Vuvoza</translation>
+        <translation>Vuvoza [About]</translation>
     </message>
     <message>
         <source>本ソフトの使用による損害に作者は責任を負いません。</source>
@@ -171,7 +171,7 @@ defines them. Any other argument is ignored.
     </message>
     <message>
         <source>完成しました</source>
-        <translation>Solved!</translation>
+        <translation>Every tile is home!</translation>
     </message>
 </context>
 <context>
@@ -262,7 +262,7 @@ defines them. Any other argument is ignored.
     </message>
     <message>
         <source>Vuvoza [キー操作]</source>
-        <translation>Vuvoza Keys</translation>
+        <translation>Vuvoza [Keys]</translation>
     </message>
     <message>
         <source>OK</source>
@@ -351,6 +351,10 @@ defines them. Any other argument is ignored.
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>%1で完成、記録に並びました（%2）</source>
+        <translation>Solved in %1, equalling the record (%2).</translation>
     </message>
 </context>
 <context>

@@ -53,6 +53,9 @@ QString CompletionLine(const Solve& s) {
                 .arg(turns);
         case Solve::Kind::NotBetter:
         case Solve::Kind::NotShuffled:
+            if (s.kind == Solve::Kind::NotBetter && s.record && s.record->turns == s.turns)
+                return Tr(QT_TRANSLATE_NOOP("Records", "%1で完成、記録に並びました（%2）"))
+                    .arg(turns, Date(*s.record));
             if (s.record)
                 return Tr(QT_TRANSLATE_NOOP("Records", "%1で完成。記録は %2（%3）"))
                     .arg(turns, Turns(s.record->turns), Date(*s.record));

@@ -688,7 +688,7 @@ private slots:
             << false << u"4 手で完成、新記録です（前の記録 10 手）"_s << u"4:"_s + today;
         QTest::newRow("a tie, 5 rows")
             << QByteArray("[Property]\nLayers=4\n[Records]\n5=5:2025-05-05\n") << 5 << false
-            << u"5 手で完成。記録は 5 手（2025-05-05）"_s << u"5:2025-05-05"_s;
+            << u"5 手で完成、記録に並びました（2025-05-05）"_s << u"5:2025-05-05"_s;
         QTest::newRow("more turns, 6 rows")
             << QByteArray("[Property]\nLayers=5\n[Records]\n6=1:2025-05-05\n") << 2 << false
             << u"2 手で完成。記録は 1 手（2025-05-05）"_s << u"1:2025-05-05"_s;

@@ -114,7 +114,7 @@ private slots:
             w->platform().ShowCompletionMessage();
             QMessageBox* box = vuvoza::testing::WaitForCompletion(*w);
             QVERIFY(box != nullptr);
-            QCOMPARE(box->text(), u"Solved!"_s);
+            QCOMPARE(box->text(), u"Every tile is home!"_s);
             QCOMPARE(box->windowTitle(), u"Vuvoza [Solved]"_s);
             box->accept();
         }
@@ -145,7 +145,7 @@ private slots:
             for (const auto& [turns, by, line] : solves) {
                 QMessageBox* box = CompleteShuffledDeal(*w, turns, by);
                 QVERIFY(box != nullptr);
-                QCOMPARE(box->text(), u"Solved!"_s);
+                QCOMPARE(box->text(), u"Every tile is home!"_s);
                 QCOMPARE(box->informativeText(), line);
                 QVERIFY(vuvoza::testing::LineBeneathIsOneLine(*box));
                 box->accept();
