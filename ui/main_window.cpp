@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "about/about_dialog.h"
 #include "assets/assets.h"
@@ -92,15 +93,16 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     board_->setFocus();
     board_->SetEntryIsMovement(!stepper_.placeable());
 
-    // Read once and offered to the first deal. One that does not hold up is
-    // left in the store as it is: the next game worth keeping replaces it.
-    std::string whyNot;
-    kept_ = ReadKeptGame(settings_, &whyNot);
-    if (kept_)
-        game_.OfferKeptDeal(*kept_);
-    else if (!whyNot.empty())
-        std::fprintf(stderr, "vuvoza: the kept game is unreadable (%s); starting afresh\n",
-                     whyNot.c_str());
+    // Read once, and the stored size's game offered to the first deal. One
+    // that does not hold up is left in the store as it is: the next game of
+    // its size worth keeping replaces it. What the store passed over is said
+    // once, here.
+    std::vector<std::string> complaints;
+    kept_ = ReadKeptGames(settings_, &complaints)[std::size_t(game_.lastRow() - kMinLastRow)];
+    if (kept_) game_.OfferKeptDeal(*kept_);
+    for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow)
+        ReadRecord(settings_, lastRow, &complaints);
+    for (const std::string& line : complaints) std::fprintf(stderr, "vuvoza: %s\n", line.c_str());
 
     // The hint's tables of the stored size are built meanwhile, off this thread.
     shownLastRow_ = game_.lastRow();
@@ -313,7 +315,7 @@ void MainWindow::KeepGame() {
     std::optional<PlayedDeal> now = game_.dealToKeep();
     if (now == kept_) return;
     // A store that cannot be written costs the kept game, not the game.
-    WriteKeptGame(settings_, now);
+    WriteKeptGame(settings_, game_.lastRow() + 1, now);
     kept_ = std::move(now);
 }
 
@@ -383,7 +385,8 @@ QString MainWindow::JudgeCompletion() {
                                    QDate::currentDate().toString(Qt::ISODate).toStdString());
     if (solve.kind == Solve::Kind::NewRecord) {
         // A store that cannot be written costs the record, not the game.
-        WriteRecord(settings_, lastRow, *solve.record);
+        // A better one another game stored since stays.
+        KeepRecordIfBetter(settings_, lastRow, *solve.record);
         RecordsDialog::Refresh(settings_);
     }
     return CompletionLine(solve);
