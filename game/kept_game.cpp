@@ -3,6 +3,8 @@
 #include "game/decimal.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -21,11 +23,21 @@ constexpr std::size_t kMaxEntryLength = kMaxVersion1Turns + 512;
 // within this.
 constexpr std::size_t kMaxVersion2Turns = 2 * kKeptTurns + 256;
 
-char TurnLetter(GroupTurn t) {
+// Each group's index in the dealing order, by row and slot: a letter per turn
+// is looked up, not searched for.
+constexpr auto kGroupIndex = [] {
+    std::array<std::array<std::int8_t, 2 * kRows>, kRows> index{};
+    for (auto& row : index) row.fill(-1);
     for (int k = 1; k <= kGroups; ++k)
-        if (ShuffleEntry(k) == t.group)
-            return static_cast<char>((t.clockwise ? 'A' : 'a') + (k - 1));
-    return '?';  // never: every turn of a valid deal is of a listed group
+        index[static_cast<std::size_t>(ShuffleEntry(k).row)]
+             [static_cast<std::size_t>(ShuffleEntry(k).slot)] = static_cast<std::int8_t>(k - 1);
+    return index;
+}();
+
+char TurnLetter(GroupTurn t) {
+    const int k =
+        kGroupIndex[static_cast<std::size_t>(t.group.row)][static_cast<std::size_t>(t.group.slot)];
+    return static_cast<char>((t.clockwise ? 'A' : 'a') + k);
 }
 
 void AppendTurns(std::string& out, auto first, auto last) {
@@ -130,6 +142,27 @@ bool TurnsCanReach(const BoardCells& b, int lastRow) {
     return transpositions % 2 == 0;
 }
 
+// Each group's ring of cells, by its index in the dealing order.
+constexpr auto kRings = [] {
+    std::array<std::array<Cell, 6>, kGroups> rings{};
+    for (int k = 1; k <= kGroups; ++k)
+        for (int i = 0; i < 6; ++i)
+            rings[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(i)] =
+                RingCell(ShuffleEntry(k).slot, ShuffleEntry(k).row, i);
+    return rings;
+}();
+
+// Turn without keeping count of the tiles at home, from the table: all that
+// taking back a history needs, at a fraction of the work.
+void TurnTiles(BoardCells& b, GroupAddress g, bool clockwise) {
+    const auto k = kGroupIndex[static_cast<std::size_t>(g.row)][static_cast<std::size_t>(g.slot)];
+    const std::array<Cell, 6>& ring = kRings[static_cast<std::size_t>(k)];
+    TileNumber before[6]{};
+    for (std::size_t i = 0; i < 6; ++i) before[i] = b[ring[i].row][ring[i].col];
+    for (std::size_t i = 0; i < 6; ++i)
+        b[ring[i].row][ring[i].col] = before[TurnSource(static_cast<int>(i), clockwise)];
+}
+
 std::int16_t InPlace(const BoardCells& b) {
     int n = 0;
     for (int r = 0; r < kRows; ++r)
@@ -159,22 +192,20 @@ std::string EncodeKeptGame(const PlayedDeal& d, std::size_t* cutTurns) {
     const std::size_t played = d.playerTurns();
     const std::size_t kept = std::min(played, kKeptTurns);
     const auto keptBegin = p.turns.end() - static_cast<std::ptrdiff_t>(kept);
-    // The board the kept turns start from, and whether the deal's own turns
-    // lead there from the solved board: only then is nothing cut.
+    // Nothing is cut when every player turn fits and the deal's own turns
+    // lead from the solved board, as they do in every deal but one read back
+    // cut (which has none).
+    const bool whole = kept == played && d.dealTurns > 0 &&
+                       p.moveCount == static_cast<std::int16_t>(std::min<std::size_t>(
+                                          kept, static_cast<std::size_t>(kMaxMoveCount)));
+    // Otherwise the board the kept turns start from: the board as it stands
+    // with them taken back, which costs kKeptTurns turns at most.
     BoardCells from = p.cells;
-    for (auto it = p.turns.end(); it != keptBegin;) {
-        --it;
-        Turn(from, it->group, !it->clockwise);
-    }
-    bool whole = false;
-    if (kept == played && p.moveCount == static_cast<std::int16_t>(kept)) {
-        BoardCells start = from;
-        for (auto it = keptBegin; it != p.turns.begin();) {
+    if (!whole)
+        for (auto it = p.turns.end(); it != keptBegin;) {
             --it;
-            Turn(start, it->group, !it->clockwise);
+            TurnTiles(from, it->group, !it->clockwise);
         }
-        whole = start == SolvedBoard();
-    }
     // The redo turns farthest from the board are front().
     const std::size_t redo = std::min(d.redo.size(), kKeptTurns);
     if (cutTurns) *cutTurns = (whole ? 0 : d.dealTurns) + (played - kept) + (d.redo.size() - redo);
