@@ -72,7 +72,9 @@ TEST(KeptGames, TheSingleEntryOfVersion1) {
         EXPECT_EQ(store.values().count("Game/Kept") == 0, row.retired);
         const auto kept = ReadKeptGames(store, nullptr);
         EXPECT_EQ(kept[0].has_value(), row.readAs4);
-        if (row.readAs4) EXPECT_EQ(kept[0]->position.moveCount, 2);
+        if (row.readAs4) {
+            EXPECT_EQ(kept[0]->position.moveCount, 2);
+        }
     }
     // A size's own entry comes before version 1's.
     MemoryStore both({{"Game/Kept", kVersion1}, {"Game/Kept4", EncodeKeptGame(Deal(3, 7))}});

@@ -323,7 +323,9 @@ TEST(SettingsStore, OddThingsAtThePathAreNeverOpened) {
                 ASSERT_EQ(row.thing, "device") << "cannot make it";
                 continue;  // no device nodes here
             }
-            if (row.viaSymlink) ASSERT_EQ(::symlink(target.c_str(), s.path.c_str()), 0);
+            if (row.viaSymlink) {
+                ASSERT_EQ(::symlink(target.c_str(), s.path.c_str()), 0);
+            }
         }
         const FileKind before = KindAt(s.path);
         const FileKind targetBefore = KindAt(target);
@@ -439,7 +441,9 @@ TEST(SettingsStore, ALockOnlyHoldsWhileItsHolderLives) {
         // another holder, as another program would be.
         const int holder = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_GE(holder, 0);
-        if (row.held) ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        if (row.held) {
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
 
         {
             SettingsStore store(s.path, s.Options());
@@ -538,7 +542,9 @@ TEST(SettingsStore, UnsavedWritesAreSaidOnce) {
             if (cause == "NUL") file += '\0';
             s.Put(file);
         }
-        if (cause == "read-only") ASSERT_EQ(::chmod(s.path.c_str(), 0444), 0);
+        if (cause == "read-only") {
+            ASSERT_EQ(::chmod(s.path.c_str(), 0444), 0);
+        }
         if (cause == "immutable") {
             const int fd = ::open(s.path.c_str(), O_RDONLY);
             int flags = 0;
@@ -595,7 +601,9 @@ TEST(SettingsStore, UnsavedWritesAreSaidOnce) {
         ::lstat(s.path.c_str(), &st1);
         EXPECT_EQ(st1.st_mode, st0.st_mode);
         EXPECT_EQ(st1.st_size, st0.st_size);
-        if (readable) EXPECT_EQ(s.Contents(), before);
+        if (readable) {
+            EXPECT_EQ(s.Contents(), before);
+        }
         // No temporary file and no lock left behind.
         for (const std::string& name : Names(dir))
             EXPECT_TRUE(name == "Vuvoza.conf" || name == "mnt" || name == "filler" ||
