@@ -165,6 +165,8 @@ void WriteKeptGame(Store& store, int rows, const std::optional<PlayedDeal>& d,
     if (const std::optional<std::string> old = store.Value(kKept)) {
         const std::optional<int> size = Version1Size(*old);
         if (!size || *size + 1 == rows) store.Remove(kKept);
+    } else if (store.Unreadable(kKept)) {
+        store.Remove(kKept);
     }
 }
 

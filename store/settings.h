@@ -64,8 +64,8 @@ std::array<std::optional<PlayedDeal>, 4> ReadKeptGames(const Store& store,
                                                        std::vector<std::string>* complaints);
 // Keeps d as the kept game of `rows` rows (see EncodeKeptGame), or takes that
 // size's entry out for nothing. Either way a version 1 entry of that size (or
-// one of no size at all) goes too. *cutTurns, if given, gets how many of d's
-// turns the entry leaves out (0 for nothing cut).
+// one of no size at all, or one that is not text the game writes) goes too. *cutTurns, if given,
+// gets how many of d's turns the entry leaves out (0 for nothing cut).
 void WriteKeptGame(Store& store, int rows, const std::optional<PlayedDeal>& d,
                    std::size_t* cutTurns = nullptr);
 

@@ -818,6 +818,7 @@ bool SettingsStore::Change(std::string_view key, std::optional<std::string> valu
     std::lock_guard<std::mutex> lock(state_->mutex);
     if (state_->stopping) return false;
     const std::string k(key);
+    state_->unreadable.erase(k);
     if (value)
         state_->memory[k] = *value;
     else

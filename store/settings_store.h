@@ -92,7 +92,8 @@ public:
     bool Update(std::string_view key, Rule rule) override;
 
     // Whether the file's last line for the key held a value that is not
-    // Storable when it was read at start.
+    // Storable when it was read at start, and the key was not set or
+    // removed since.
     bool Unreadable(std::string_view key) const override;
 
     // Waits until everything set so far has been written, or the store has

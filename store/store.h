@@ -40,8 +40,9 @@ public:
     virtual bool Update(std::string_view key, Rule rule) = 0;
 
     // Whether a value under the key was there at start that this store
-    // could not have written (Value then says nothing): what a reader may
-    // name when it says what it ignored.
+    // could not have written (Value then says nothing), and the key has not
+    // been set or removed since: what a reader may name when it says what it
+    // ignored.
     virtual bool Unreadable(std::string_view key) const {
         static_cast<void>(key);
         return false;

@@ -12,6 +12,8 @@
 #include "store/memory_store.h"
 #include "store/records.h"
 #include "store/settings.h"
+#include "store/settings_store.h"
+#include "tests/store/store_support.h"
 
 namespace vuvoza {
 namespace {
@@ -75,6 +77,19 @@ TEST(KeptGames, TheSingleEntryOfVersion1) {
         if (row.readAs4) {
             EXPECT_EQ(kept[0]->position.moveCount, 2);
         }
+    }
+    // One the store could not even read goes with the first write too.
+    {
+        testing::Scratch s;
+        s.Put("[Game]\nKept=\"" + kVersion1 + "\"\n");
+        {
+            SettingsStore store(s.path, s.Options());
+            EXPECT_TRUE(store.Unreadable("Game/Kept"));
+            WriteKeptGame(store, 5, std::nullopt);
+            EXPECT_FALSE(store.Unreadable("Game/Kept"));
+            EXPECT_TRUE(store.WaitWritten(testing::kPatience));
+        }
+        EXPECT_EQ(s.Contents(), "");
     }
     // A size's own entry comes before version 1's.
     MemoryStore both({{"Game/Kept", kVersion1}, {"Game/Kept4", EncodeKeptGame(Deal(3, 7))}});
