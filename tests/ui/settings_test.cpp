@@ -474,6 +474,40 @@ private slots:
         QVERIFY(w->settings().WaitWritten(kPatience));
         QCOMPARE(StoreContents(), QByteArray("[Property]\nLayers=3\n"));
     }
+
+    // A lock file a killed game left empty holds up nothing: the first turn
+    // of the next game is on disk at once, not after the lock turns stale.
+    void aLockLeftByAKilledGameHoldsUpNothing() {
+        WriteStore("[Property]\nLayers=3\n");
+        QFile lock(ConfigFile() + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.close();
+        auto w = Open();
+        DealUnsolved(*w, 3);
+        const Point at = PointerCellCentre(ShuffleEntry(1), 3);
+        w->PointerMovedTo(QPointF(at.x, at.y));
+        w->ButtonPressed(Qt::LeftButton);
+        QVERIFY(WaitForRest(*w));
+        QVERIFY(w->settings().WaitWritten(kPatience));
+        QVERIFY(StoreContents().contains("[Game]\nKept4=2:3:"));
+        QVERIFY(!QFile::exists(lock.fileName()));
+    }
+
+    // Two games on one home: what one chose last, the other's later writes
+    // leave, though that other chose otherwise before.
+    void twoGamesOnOneHomeKeepEachOthersChoices() {
+        WriteStore("[Property]\nLayers=5\n");
+        auto a = Open();
+        a->action(Command::ColourSafeTiles)->trigger();
+        QVERIFY(a->settings().WaitWritten(kPatience));
+        auto b = Open();
+        QVERIFY(b->action(Command::ColourSafeTiles)->isChecked());
+        b->action(Command::ColourSafeTiles)->trigger();
+        QVERIFY(b->settings().WaitWritten(kPatience));
+        a->action(SizeCommand(4))->trigger();
+        QVERIFY(a->settings().WaitWritten(kPatience));
+        QCOMPARE(StoreContents(), QByteArray("[Property]\nLayers=4\nColourSafeTiles=false\n"));
+    }
 };
 
 int main(int argc, char* argv[]) {
