@@ -756,7 +756,8 @@ SettingsStore::SettingsStore(std::string path, Options options)
                 std::string_view(file).substr(e.valueBegin, e.valueEnd - e.valueBegin);
             // A line with a NUL byte is no one's text: that line alone is
             // passed over.
-            if (file.find('\0', e.lineBegin) < e.lineEnd) {
+            if (std::string_view(file).substr(e.lineBegin, e.lineEnd - e.lineBegin).find('\0') !=
+                std::string_view::npos) {
                 ++nulLines;
                 return;
             }

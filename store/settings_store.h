@@ -54,7 +54,7 @@ public:
         // A file larger than this is read only as far as this and never
         // rewritten: it is not the game's (its own content is a few
         // kilobytes, its four kept games some more). Reading the most, in
-        // short lines, takes some 7 ms.
+        // short lines, takes some 3 ms.
         std::size_t maxBytes = std::size_t(256) << 10;
         // Where the lines go (a failed write's, once; what the read at start
         // passed over); stderr when empty. May be called from the worker thread.
