@@ -19,7 +19,8 @@
 // What cannot be read is passed over alone and said once at start: a line
 // with a NUL byte (the lines around it are read), and what lies beyond
 // maxBytes of a larger file (the lines before it are read; such a file is
-// not rewritten). A file size limit (ulimit -f) fails the write it stops.
+// not rewritten). A file size limit (ulimit -f) fails the write it stops,
+// never the game.
 //
 // Nothing at the path that is not a regular file, directly or through
 // symlinks, is opened, read or replaced; a symlink to a regular file is
