@@ -75,6 +75,21 @@ struct Undo {
     }
 };
 
+// The settings lock held by another program, for as long as it lives.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path)
+        : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) std::abort();
+    }
+    ~LockHolder() { ::close(fd_); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+private:
+    int fd_;
+};
+
 // --- What a write leaves of the file ----------------------------------------
 
 struct MergeRow {
@@ -659,8 +674,11 @@ TEST(SettingsStore, ABetterRecordAnotherGameWroteStays) {
     ASSERT_TRUE(b.WaitWritten(kPatience));
     EXPECT_TRUE(a.Set("Game/Kept5", "x"));  // A turns once
     ASSERT_TRUE(a.WaitWritten(kPatience));
-    EXPECT_TRUE(KeepRecordIfBetter(a, 4, {14, "2026-01-03"})) << "better than the one A read";
-    EXPECT_EQ(ReadRecord(a, 4), (Record{14, "2026-01-03"})) << "in memory at once";
+    {
+        const LockHolder other(s.path);  // what memory holds, seen before the write
+        EXPECT_TRUE(KeepRecordIfBetter(a, 4, {14, "2026-01-03"})) << "better than the one A read";
+        EXPECT_EQ(ReadRecord(a, 4), (Record{14, "2026-01-03"})) << "in memory at once";
+    }
     ASSERT_TRUE(a.WaitWritten(kPatience));
     EXPECT_EQ(s.Contents(), "[Records]\n5=12:2026-01-02\n\n[Game]\nKept5=x\n");
     EXPECT_EQ(ReadRecord(a, 4), (Record{12, "2026-01-02"})) << "what the file held, once written";
@@ -680,8 +698,12 @@ TEST(SettingsStore, UpdateJudgesWhatIsStored) {
         return std::to_string(std::stoi(stored.value_or("0")) + 1);
     };
     Put(s.path, "[A]\nn=5\n");  // another game, after this one read the file
-    EXPECT_TRUE(store.Update("A/n", add));
-    EXPECT_EQ(store.Value("A/n"), Opt("2"));
+    {
+        // Held, so that what memory holds is seen before the write.
+        const LockHolder other(s.path);
+        EXPECT_TRUE(store.Update("A/n", add));
+        EXPECT_EQ(store.Value("A/n"), Opt("2"));
+    }
     ASSERT_TRUE(store.WaitWritten(kPatience));
     EXPECT_EQ(s.Contents(), "[A]\nn=6\n");
     EXPECT_EQ(store.Value("A/n"), Opt("6"));
