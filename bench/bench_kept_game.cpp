@@ -9,7 +9,6 @@
 //   build/release/bench/bench_kept_game --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_dir.h"
 #include "game/game.h"
 #include "game/kept_game.h"
 #include "store/settings_store.h"
@@ -64,27 +64,12 @@ void Put(const std::string& path, const std::string& bytes) {
     ::close(fd);
 }
 
-// A scratch directory for one benchmark, taken away after it.
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        std::string templ = "/tmp/vuvoza-bench-XXXXXX";
-        if (!::mkdtemp(templ.data())) std::abort();
-        dir = templ;
-    }
-    ~Scratch() {
-        ::nftw(
-            dir.c_str(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p); },
-            8, FTW_DEPTH | FTW_PHYS);
-    }
-};
-
 // The interface thread's part of a turn at a game's length: one more turn
 // (or one taken back), its entry encoded and handed to the store, which
 // returns without touching the disk.
 void BM_EncodeAndSet(benchmark::State& state) {
     PlayedDeal d = LongGame(static_cast<std::size_t>(state.range(0)));
-    Scratch scratch;
+    bench::ScratchDir scratch;
     const std::string path = scratch.dir + "/Vuvoza.conf";
     Put(path, "[Property]\nLayers=6\nZoom=2\n");
     SettingsStore store(path, Quiet());
@@ -108,7 +93,7 @@ BENCHMARK(BM_EncodeAndSet)->Arg(200)->Arg(5'000)->Arg(60'000)->Unit(benchmark::k
 // from the Set to the moment it is on disk.
 void BM_WriteToDisk(benchmark::State& state) {
     PlayedDeal d = LongGame(static_cast<std::size_t>(state.range(0)));
-    Scratch scratch;
+    bench::ScratchDir scratch;
     const std::string path = scratch.dir + "/Vuvoza.conf";
     Put(path, "; mine\n[Property]\nLayers=6\nZoom=2\n");
     SettingsStore store(path, Quiet());

@@ -9,7 +9,6 @@
 //   build/release/bench/bench_settings --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/scratch_dir.h"
 #include "store/settings_store.h"
 
 namespace vuvoza {
@@ -40,21 +40,6 @@ int HoldLock(const std::string& path) {
     return fd;
 }
 
-// A scratch directory for one benchmark, taken away after it.
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        std::string templ = "/tmp/vuvoza-bench-XXXXXX";
-        if (!::mkdtemp(templ.data())) std::abort();
-        dir = templ;
-    }
-    ~Scratch() {
-        ::nftw(
-            dir.c_str(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p); },
-            8, FTW_DEPTH | FTW_PHYS);
-    }
-};
-
 SettingsStore::Options Quiet() {
     SettingsStore::Options o;
     o.exitWait = 50ms;
@@ -71,7 +56,7 @@ std::string KeptGame(int turn) {
 
 // The caller's side of Set(): what a handler pays, whatever the disk does.
 void BM_SetCaller(benchmark::State& state) {
-    Scratch dir;
+    bench::ScratchDir dir;
     const std::string path = dir.dir + "/Vuvoza.conf";
     const int lockHeld = static_cast<int>(state.range(0));
     const bool big = state.range(1) != 0;
@@ -91,7 +76,7 @@ BENCHMARK(BM_SetCaller)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmar
 
 // The worker's side: one kept-game write, flushed and renamed, end to end.
 void BM_KeptGameWrite(benchmark::State& state) {
-    Scratch dir;
+    bench::ScratchDir dir;
     const std::string path = dir.dir + "/Vuvoza.conf";
     Put(path, "; mine\n[Property]\nLayers=5\nZoom=2\n");
     SettingsStore store(path, Quiet());
@@ -112,7 +97,7 @@ BENCHMARK(BM_KeptGameWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Reading at start: a usual file, one of 100 MB (not read at all) and the
 // largest one read.
 void BM_Open(benchmark::State& state) {
-    Scratch dir;
+    bench::ScratchDir dir;
     const std::string path = dir.dir + "/Vuvoza.conf";
     std::string file = "[Property]\nLayers=5\nZoom=2\n[Game]\nKept7=" + KeptGame(1) + "\n";
     // The most the store reads: 256 KiB of short lines.

@@ -2,7 +2,6 @@
 // reads at start and what it writes and when; and the file as Qt's own
 // QSettings and QLockFile meet it. The file's mechanics are the store's own
 // tests (tests/store).
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -13,13 +12,11 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +24,7 @@
 #include "render/sheet.h"
 #include "store/settings.h"
 #include "store/settings_store.h"
+#include "tests/store/store_support.h"
 #include "tests/ui/window_support.h"
 #include "ui/main_window.h"
 #include "ui/records_dialog.h"
@@ -38,43 +36,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
-
-// Generous: the sanitizer build on a loaded machine.
-constexpr auto kPatience = 20s;
-
-// A store of our own in a scratch directory, its one line kept for the test.
-struct Scratch {
-    QTemporaryDir dir;
-    std::string path = QFile::encodeName(dir.path()).toStdString() + "/Vuvoza.conf";
-    std::shared_ptr<std::vector<std::string>> said = std::make_shared<std::vector<std::string>>();
-    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
-
-    SettingsStore::Options Options() const {
-        SettingsStore::Options o;
-        o.retry = 20ms;
-        o.exitWait = 300ms;
-        o.say = [said = said, mutex = mutex](const std::string& line) {
-            std::lock_guard<std::mutex> lock(*mutex);
-            said->push_back(line);
-        };
-        return o;
-    }
-    std::vector<std::string> Said() const {
-        std::lock_guard<std::mutex> lock(*mutex);
-        return *said;
-    }
-    QByteArray Contents() const {
-        QFile f(QFile::decodeName(QByteArray::fromStdString(path)));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
-    }
-    void Put(const QByteArray& bytes) const { Put(path, bytes); }
-    static void Put(const std::string& at, const QByteArray& bytes) {
-        const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size())
-            qFatal("cannot write %s", at.c_str());
-        ::close(fd);
-    }
-};
 
 // What this process writes to stderr from its making on, kept in a file.
 class StderrCapture {
@@ -442,7 +403,7 @@ private slots:
             QVERIFY(store.Set("Game/Kept", value));
         }
         const QString path = QFile::decodeName(QByteArray::fromStdString(s.path));
-        Scratch::Put(s.path + ".lock", QByteArray::number(::getpid() + 1'000'000) + "\nvuvoza\n\n");
+        Put(s.path + ".lock", std::to_string(::getpid() + 1'000'000) + "\nvuvoza\n\n");
         {
             QSettings qt(path, QSettings::IniFormat);
             QCOMPARE(qt.status(), QSettings::NoError);
