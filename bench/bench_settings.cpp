@@ -1,27 +1,24 @@
 // The settings store, seen from the interface thread: what a write costs the
 // caller (with the lock free, with the lock held by another program, with a
 // file of 100 MB at the path), what the whole write costs the worker for a
-// value the size of a kept game (written after every turn), what reading the
-// store at start costs, and a size change at the window with the lock held.
+// value the size of a kept game (written after every turn), and what reading
+// the store at start costs. Plain C++: the store alone (a size change at the
+// window with the lock held is bench_settings_window).
 //
 //   cmake --preset release && cmake --build --preset release --target bench_settings
 //   build/release/bench/bench_settings --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <memory>
+#include <cstdlib>
 #include <string>
 
-#include <QAction>
-#include "assets/assets.h"
-
-#include "ui/main_window.h"
+#include "bench/scratch_dir.h"
 #include "store/settings_store.h"
 
 namespace vuvoza {
@@ -36,11 +33,11 @@ void Put(const std::string& path, const std::string& bytes) {
     ::close(fd);
 }
 
-// A live lock: this process's own pid, fresh.
-void HoldLock(const std::string& path) {
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    Put(path + ".lock", std::to_string(::getpid()) + "\nother\n" + host + "\n");
+// A lock held, as another program holds it, until the descriptor closes.
+int HoldLock(const std::string& path) {
+    const int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) std::abort();
+    return fd;
 }
 
 SettingsStore::Options Quiet() {
@@ -59,18 +56,19 @@ std::string KeptGame(int turn) {
 
 // The caller's side of Set(): what a handler pays, whatever the disk does.
 void BM_SetCaller(benchmark::State& state) {
-    QTemporaryDir dir;
-    const std::string path = dir.path().toStdString() + "/Vuvoza.conf";
+    bench::ScratchDir dir;
+    const std::string path = dir.dir + "/Vuvoza.conf";
     const int lockHeld = static_cast<int>(state.range(0));
     const bool big = state.range(1) != 0;
     Put(path, "[Property]\nLayers=5\n");
     if (big) {
         if (::truncate(path.c_str(), 100'000'000) != 0) std::abort();
     }
-    if (lockHeld) HoldLock(path);
+    const int held = lockHeld ? HoldLock(path) : -1;
     SettingsStore store(path, Quiet());
     int i = 0;
-    for (auto _ : state) store.Set("Game/Kept", KeptGame(++i));
+    for (auto _ : state) store.Set("Game/Kept7", KeptGame(++i));
+    if (held >= 0) ::close(held);
     state.SetLabel(std::string(lockHeld ? "lock held" : "lock free") +
                    (big ? ", 100 MB file" : ""));
 }
@@ -78,15 +76,15 @@ BENCHMARK(BM_SetCaller)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmar
 
 // The worker's side: one kept-game write, flushed and renamed, end to end.
 void BM_KeptGameWrite(benchmark::State& state) {
-    QTemporaryDir dir;
-    const std::string path = dir.path().toStdString() + "/Vuvoza.conf";
+    bench::ScratchDir dir;
+    const std::string path = dir.dir + "/Vuvoza.conf";
     Put(path, "; mine\n[Property]\nLayers=5\nZoom=2\n");
     SettingsStore store(path, Quiet());
     int i = 0;
     double slowest = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        store.Set("Game/Kept", KeptGame(++i));
+        store.Set("Game/Kept7", KeptGame(++i));
         if (!store.WaitWritten(10s)) state.SkipWithError("not written");
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
                                         std::chrono::steady_clock::now() - start)
@@ -99,9 +97,9 @@ BENCHMARK(BM_KeptGameWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Reading at start: a usual file, one of 100 MB (not read at all) and the
 // largest one read.
 void BM_Open(benchmark::State& state) {
-    QTemporaryDir dir;
-    const std::string path = dir.path().toStdString() + "/Vuvoza.conf";
-    std::string file = "[Property]\nLayers=5\nZoom=2\n[Game]\nKept=" + KeptGame(1) + "\n";
+    bench::ScratchDir dir;
+    const std::string path = dir.dir + "/Vuvoza.conf";
+    std::string file = "[Property]\nLayers=5\nZoom=2\n[Game]\nKept7=" + KeptGame(1) + "\n";
     // The most the store reads: 256 KiB of short lines.
     if (state.range(0) == 2)
         for (int i = 0; file.size() < (256u << 10) - 64; ++i)
@@ -118,36 +116,7 @@ void BM_Open(benchmark::State& state) {
 }
 BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// A size change at the window (the handler, a new board drawn) with the
-// lock held by another program: what was a 32 s freeze.
-void BM_SizeChangeWithTheLockHeld(benchmark::State& state) {
-    QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
-    const std::string conf = dir.path().toStdString() + "/Vuvoza";
-    ::mkdir(conf.c_str(), 0700);
-    Put(conf + "/Vuvoza.conf", "[Property]\nLayers=5\n");
-    HoldLock(conf + "/Vuvoza.conf");
-    QString error;
-    std::optional<Surface> sheet = LoadSpriteSheet(QStringLiteral(":/chara.gif"), &error);
-    if (!sheet) std::abort();
-    auto w = std::make_unique<MainWindow>(std::move(*sheet));
-    int index = 0;
-    for (auto _ : state) {
-        index = (index + 1) % 4;
-        w->action(SizeCommand(kMinLastRow + index))->trigger();
-    }
-    w.reset();
-}
-BENCHMARK(BM_SizeChangeWithTheLockHeld)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 }  // namespace vuvoza
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

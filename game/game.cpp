@@ -13,34 +13,35 @@ Game::Game(Drawing& drawing, Platform& platform, int lastRow)
 
 void Game::LeaveTitle() {
     if (!takesInput() || phase_ != Phase::NoBoard) return;
-    if (TakeOfferedDeal()) return;
+    if (TakeOfferedDeal(lastRow())) return;
     NewDeal(lastRow(), false);
 }
 
 void Game::Shuffle() {
     if (!takesInput()) return;
     // Behind the new deal, so that Undo brings the kept game back.
-    if (phase_ == Phase::NoBoard && offered_) {
-        earlier_.push_back({std::move(*offered_), true});
-        offered_.reset();
+    std::optional<PlayedDeal>& kept = offered_[static_cast<std::size_t>(lastRow() - kMinLastRow)];
+    if (phase_ == Phase::NoBoard && kept) {
+        earlier_.push_back({std::move(*kept), true});
+        kept.reset();
     }
     NewDeal(lastRow(), true);
 }
 
 bool Game::SetSize(int lastRow) {
     if (!takesInput() || lastRow < kMinLastRow || lastRow > kMaxLastRow) return false;
-    // The kept game comes back at its own size, whichever size was asked
-    // for: the key only chose to leave the title screen.
+    // A size whose kept game has not come back yet brings it back.
     const int before = this->lastRow();
-    if (TakeOfferedDeal()) return this->lastRow() != before;
+    if (TakeOfferedDeal(lastRow)) return lastRow != before;
     if (lastRow == before) return false;
     NewDeal(lastRow, shufflePending_);
     return true;
 }
 
 void Game::OfferKeptDeal(PlayedDeal d) {
-    if (phase_ != Phase::NoBoard) return;
-    offered_ = std::move(d);
+    const int at = d.position.lastRow - kMinLastRow;
+    if (phase_ != Phase::NoBoard || at < 0 || at >= static_cast<int>(offered_.size())) return;
+    offered_[static_cast<std::size_t>(at)] = std::move(d);
 }
 
 void Game::Select(std::optional<GroupAddress> g) {
@@ -204,11 +205,15 @@ void Game::NewDeal(int lastRow, bool scramble) {
     Deal();
 }
 
-bool Game::TakeOfferedDeal() {
-    if (phase_ != Phase::NoBoard || !offered_) return false;
-    LeftDeal kept{std::move(*offered_), true};
-    offered_.reset();
+bool Game::TakeOfferedDeal(int lastRow) {
+    std::optional<PlayedDeal>& offer = offered_[static_cast<std::size_t>(lastRow - kMinLastRow)];
+    if (!offer) return false;
+    LeftDeal kept{std::move(*offer), true};
+    offer.reset();
+    if (phase_ != Phase::NoBoard) earlier_.push_back({std::move(deal_), shufflePending_});
+    later_.clear();
     ShowLeftDeal(std::move(kept));
+    offeredRevision_ = dealRevision_;
     return true;
 }
 

@@ -8,6 +8,7 @@
 // stored at once and animated one NextFrame call per frame-timer slot.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -86,11 +87,14 @@ public:
     // turn; with none, goes forward to the board Undo left. A turn or a deal
     // drops everything Redo could bring back.
     void Redo();
-    // On the title screen only: the game to come back to. The next deal that
-    // would show the solved board (LeaveTitle, or SetSize to any size) shows
-    // d instead, at its own size; a Shuffle deals anew with d before it in
-    // the undo history. d must be a scrambled, unsolved deal whose turns lead
-    // to its board (as DecodeKeptGame gives it).
+    // On the title screen only: a game to come back to, the kept game of
+    // its size (one per size; a later offer of the same size replaces an
+    // earlier one). The first deal of that size shows d instead of a new
+    // board: LeaveTitle when the title stands for d's size, SetSize to it at
+    // any time after; a Shuffle on the title screen deals anew with the
+    // title size's d before it in the undo history. d must be a scrambled,
+    // unsolved deal whose turns lead to its board (as DecodeKeptGame gives
+    // it).
     void OfferKeptDeal(PlayedDeal d);
     // One slot of the frame timer: draws the next frame of the animation, or,
     // at the slot after the last frame, ends it; a completed board then shows
@@ -144,6 +148,9 @@ public:
     // Grows with every board shown as a deal shows it: a new deal, another
     // deal Undo or Redo went to, the kept game brought back.
     std::uint64_t dealsShown() const { return dealsShown_; }
+    // Whether the deal on the table is an offered one (OfferKeptDeal) that
+    // came back and has not changed since: the store holds it as it is.
+    bool isDealAsOffered() const { return dealRevision_ == offeredRevision_; }
     // Grows with every turn that leaves the board solved, the moment it is
     // applied, before its swing is drawn.
     std::uint64_t solvingTurns() const { return solvingTurns_; }
@@ -161,9 +168,9 @@ private:
     void NewDeal(int lastRow, bool scramble);
     // A new board of the current size, scrambled while a shuffle is pending.
     void Deal();
-    // On the title screen, the offered deal, if any, becomes the one on the
-    // table. Returns whether it did.
-    bool TakeOfferedDeal();
+    // The deal offered for lastRow, if any, becomes the one on the table, the
+    // board there, if any, kept for Undo. Returns whether it did.
+    bool TakeOfferedDeal(int lastRow);
     // Puts d on the table as a deal shows a board.
     void ShowLeftDeal(LeftDeal d);
     // Counts and animates turn t of the selected group, already applied.
@@ -179,7 +186,8 @@ private:
     // forward to, the nearest last.
     std::vector<LeftDeal> earlier_;
     std::vector<LeftDeal> later_;
-    std::optional<PlayedDeal> offered_;
+    // The kept games not yet taken, index lastRow - kMinLastRow.
+    std::array<std::optional<PlayedDeal>, kMaxLastRow - kMinLastRow + 1> offered_;
     Phase phase_ = Phase::NoBoard;
     std::optional<GroupAddress> selection_;
     float turnAngle_ = 0.0f;
@@ -188,6 +196,8 @@ private:
     bool ended_ = false;
     std::uint64_t dealRevision_ = 0;
     std::uint64_t dealsShown_ = 0;
+    // dealRevision_ when an offered deal came back; never a revision before.
+    std::uint64_t offeredRevision_ = ~std::uint64_t{0};
     std::uint64_t solvingTurns_ = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "play/session.h"
 
+#include <array>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "store/settings.h"
 
@@ -31,14 +33,20 @@ Session::Session(Services services)
       game_(services_.drawing, services_.platform,
             ReadLayers(services_.store).value_or(kMaxLastRow)),
       self_(std::make_shared<Session*>(this)) {
-    // Read once and offered to the first deal. One that does not hold up is
-    // left in the store as it is: the next game worth keeping replaces it.
-    std::string whyNot;
-    if (std::optional<PlayedDeal> kept = ReadKeptGame(services_.store, &whyNot)) {
-        game_.OfferKeptDeal(std::move(*kept));
-        keptInStore_ = true;
-    } else if (!whyNot.empty())
-        Say("the kept game is unreadable (" + whyNot + "); starting afresh");
+    // Read once, each size's kept game offered to the first deal of its size.
+    // One that does not hold up is left in the store as it is: the next game
+    // of its size worth keeping replaces it. What the store passed over is
+    // said once, here.
+    std::vector<std::string> complaints;
+    std::array<std::optional<PlayedDeal>, 4> kept = ReadKeptGames(services_.store, &complaints);
+    for (std::optional<PlayedDeal>& d : kept) {
+        if (!d) continue;
+        keptInStore_ |= RowsBit(d->position.lastRow + 1);
+        game_.OfferKeptDeal(std::move(*d));
+    }
+    for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow)
+        ReadRecord(services_.store, lastRow, &complaints);
+    for (const std::string& line : complaints) Say(line);
 }
 
 Session::~Session() = default;
@@ -195,11 +203,17 @@ void Session::Settle(const Seen& before, PlayChanges changes) {
 void Session::StoreKeptGame() {
     // The title screen keeps what was kept until the first deal brings it
     // back, rather than clearing it because nothing is on the table yet.
-    if (game_.phase() == Phase::NoBoard) return;
-    if (!game_.isDealToKeep() && !keptInStore_) return;
+    // Nor is a kept game that came back written again before it changes.
+    if (game_.phase() == Phase::NoBoard || game_.isDealAsOffered()) return;
+    const int rows = game_.rows();
+    const bool keep = game_.isDealToKeep();
+    if (!keep && !(keptInStore_ & RowsBit(rows))) return;
     // A store that cannot be written costs the kept game, not the game.
-    WriteKeptGame(services_.store, game_.dealToKeep());
-    keptInStore_ = game_.isDealToKeep();
+    WriteKeptGame(services_.store, rows, keep ? &game_.deal() : nullptr);
+    if (keep)
+        keptInStore_ |= RowsBit(rows);
+    else
+        keptInStore_ &= ~RowsBit(rows);
 }
 
 void Session::JudgeCompletion() {

@@ -125,10 +125,11 @@ private:
     // an answer plays only if it is the latest and the position unchanged.
     std::optional<Position> hintAsked_;
     std::uint64_t hintsAsked_ = 0;
-    // Whether the store holds a kept game of this run's, or one read at start
-    // that held up: only then is there anything for a solved board to clear.
-    // (One that did not hold up stays until a game to keep replaces it.)
-    bool keptInStore_ = false;
+    // The sizes (bit `rows`) whose kept game the store holds, this run's or
+    // one read at start that held up: only there is anything for a solved
+    // board to clear. (One that did not hold up stays until a game of its
+    // size to keep replaces it.)
+    unsigned keptInStore_ = 0;
     // The sizes whose tables have been asked for.
     unsigned preparedRows_ = 0;
     // Answers hold a weak reference: one that arrives after the session is

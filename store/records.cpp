@@ -50,12 +50,31 @@ std::string FormatRecord(const Record& record) {
     return std::to_string(record.turns) + ":" + record.date;
 }
 
-std::optional<Record> ReadRecord(const Store& store, int lastRow) {
-    return ParseRecord(store.Value(Key(lastRow)));
+std::optional<Record> ReadRecord(const Store& store, int lastRow,
+                                 std::vector<std::string>* complaints) {
+    const std::string key = Key(lastRow);
+    const std::optional<std::string> value = store.Value(key);
+    const std::optional<Record> record = ParseRecord(value);
+    if (complaints && !record && (value || store.Unreadable(key)))
+        complaints->push_back("the record of " + std::to_string(lastRow + 1) +
+                              " rows is unreadable (not <turns>:<yyyy-mm-dd>); it is passed over");
+    return record;
 }
 
 void WriteRecord(Store& store, int lastRow, const Record& record) {
     store.Set(Key(lastRow), FormatRecord(record));
+}
+
+bool KeepRecordIfBetter(Store& store, int lastRow, const Record& record) {
+    const auto beats = [record](const std::optional<std::string>& stored) {
+        const std::optional<Record> old = ParseRecord(stored);
+        return !old || record.turns < old->turns;
+    };
+    const bool better = beats(store.Value(Key(lastRow)));
+    store.Update(Key(lastRow), [record, beats](const std::optional<std::string>& stored) {
+        return beats(stored) ? std::optional<std::string>(FormatRecord(record)) : std::nullopt;
+    });
+    return better;
 }
 
 Solve JudgeSolve(const PlayedDeal& deal, const std::optional<Record>& stored,

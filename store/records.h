@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/played_deal.h"
 #include "store/store.h"
@@ -32,9 +33,18 @@ std::optional<Record> ParseRecord(const std::optional<std::string>& value);
 std::string FormatRecord(const Record& record);
 
 // The record of a board of lastRow + 1 rows (lastRow kMinLastRow..kMaxLastRow)
-// as the store holds it, and its write (which returns at once).
-std::optional<Record> ReadRecord(const Store& store, int lastRow);
+// as the store holds it, and its write (which returns at once). A value there
+// that is not a record adds one line to *complaints (if given) saying so, in
+// English and without the "vuvoza: " its saying puts in front.
+std::optional<Record> ReadRecord(const Store& store, int lastRow,
+                                 std::vector<std::string>* complaints = nullptr);
 void WriteRecord(Store& store, int lastRow, const Record& record);
+
+// Keeps record as the size's record unless the one stored is as good (as few
+// turns, or fewer) when it is written: another game on the same store may
+// have set a better one since this one read it, and that one stays. True when
+// record beats the record this store holds now.
+bool KeepRecordIfBetter(Store& store, int lastRow, const Record& record);
 
 // What a completed deal means for its size's record.
 struct Solve {

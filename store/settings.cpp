@@ -17,8 +17,21 @@ namespace {
 constexpr std::string_view kLayers = "Property/Layers";
 constexpr std::string_view kZoom = "Property/Zoom";
 constexpr std::string_view kColourSafe = "Property/ColourSafeTiles";
-// A section of its own: the game's state, not a preference.
+// A section of its own: the game's state, not a preference. One key a size,
+// "Game/Kept4" to "Game/Kept7"; the bare one is version 1's single game.
 constexpr std::string_view kKept = "Game/Kept";
+
+std::string KeptKey(int rows) {
+    return std::string(kKept) + std::to_string(rows);
+}
+
+// The size a version 1 entry names, without reading the rest: "1:<lastRow>:".
+std::optional<int> Version1Size(std::string_view entry) {
+    if (entry.size() < 4 || entry.substr(0, 2) != "1:" || entry[3] != ':') return std::nullopt;
+    const char c = entry[2];
+    if (c < '0' + kMinLastRow || c > '0' + kMaxLastRow) return std::nullopt;
+    return c - '0';
+}
 
 // The home directory: $HOME when it is an absolute path, else the password
 // database's entry, as Qt's QDir::homePath() falls back.
@@ -90,18 +103,75 @@ void WriteColourSafe(Store& store, bool on) {
     store.Set(kColourSafe, on ? "true" : "false");
 }
 
-std::optional<PlayedDeal> ReadKeptGame(const Store& store, std::string* whyNot) {
-    const std::optional<std::string> entry = store.Value(kKept);
-    if (!entry) return std::nullopt;
-    return DecodeKeptGame(*entry, whyNot);
+std::array<std::optional<PlayedDeal>, 4> ReadKeptGames(const Store& store,
+                                                       std::vector<std::string>* complaints) {
+    std::array<std::optional<PlayedDeal>, 4> kept;
+    const auto complain = [&](std::string line) {
+        if (complaints) complaints->push_back(std::move(line));
+    };
+    std::array<bool, 4> stored{};
+    for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
+        const int rows = lastRow + 1;
+        const std::string key = KeptKey(rows);
+        const std::string of = "the kept game of " + std::to_string(rows) + " rows";
+        const std::optional<std::string> entry = store.Value(key);
+        if (!entry) {
+            if (store.Unreadable(key))
+                complain(of + " is unreadable (not text the game writes); starting afresh");
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(lastRow - kMinLastRow);
+        stored[index] = true;
+        std::string why;
+        bool cut = false;
+        std::optional<PlayedDeal> d = DecodeKeptGame(*entry, &why, &cut);
+        if (d && d->position.lastRow != lastRow) {
+            d.reset();
+            why = "a board of another size";
+        }
+        if (!d) {
+            complain(of + " is unreadable (" + why + "); starting afresh");
+            continue;
+        }
+        if (cut)
+            complain(of + " comes back with only its last " + std::to_string(d->playerTurns()) +
+                     " turns: the earlier ones cannot be undone");
+        kept[index] = std::move(d);
+    }
+    // Version 1's single game, as the kept game of its size where that size
+    // has no entry of its own.
+    if (const std::optional<std::string> entry = store.Value(kKept)) {
+        std::string why;
+        std::optional<PlayedDeal> d = DecodeKeptGame(*entry, &why);
+        if (!d) {
+            complain("the kept game is unreadable (" + why + "); starting afresh");
+        } else {
+            const auto index = static_cast<std::size_t>(d->position.lastRow - kMinLastRow);
+            if (!stored[index]) kept[index] = std::move(d);
+        }
+    } else if (store.Unreadable(kKept)) {
+        complain("the kept game is unreadable (not text the game writes); starting afresh");
+    }
+    return kept;
 }
 
-void WriteKeptGame(Store& store, const std::optional<PlayedDeal>& d) {
-    const std::optional<std::string> entry = d ? EncodeKeptGame(*d) : std::nullopt;
-    if (entry)
-        store.Set(kKept, *entry);
+void WriteKeptGame(Store& store, int rows, const std::optional<PlayedDeal>& d,
+                   std::size_t* cutTurns) {
+    WriteKeptGame(store, rows, d ? &*d : nullptr, cutTurns);
+}
+
+void WriteKeptGame(Store& store, int rows, const PlayedDeal* d, std::size_t* cutTurns) {
+    if (cutTurns) *cutTurns = 0;
+    if (d)
+        store.Set(KeptKey(rows), EncodeKeptGame(*d, cutTurns));
     else
+        store.Remove(KeptKey(rows));
+    if (const std::optional<std::string> old = store.Value(kKept)) {
+        const std::optional<int> size = Version1Size(*old);
+        if (!size || *size + 1 == rows) store.Remove(kKept);
+    } else if (store.Unreadable(kKept)) {
         store.Remove(kKept);
+    }
 }
 
 }  // namespace vuvoza

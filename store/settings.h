@@ -3,7 +3,9 @@
 // "6"), the window's zoom under "Property/Zoom" ("1" to "4"), and whether the
 // tiles are drawn in the colour-safe table under "Property/ColourSafeTiles"
 // ("true" or "false", as QSettings writes a bool), and the game in progress
-// under "Game/Kept" (its form in game/kept_game.h).
+// of each board size under "Game/Kept4" to "Game/Kept7" (its form in
+// game/kept_game.h). "Game/Kept", where one game of any size was kept in
+// version 1 of the form, is still read as the kept game of its size.
 //
 // The store is only ever a convenience: a missing, garbled, unreadable or
 // unwritable one never stops the game, which then plays with what it holds in
@@ -11,10 +13,13 @@
 // the game writes that key.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/played_deal.h"
 #include "store/store.h"
@@ -49,11 +54,22 @@ void WriteZoom(Store& store, int zoom);
 std::optional<bool> ReadColourSafe(const Store& store);
 void WriteColourSafe(Store& store, bool on);
 
-// The kept game; nothing when none is stored, and nothing when the one stored
-// does not hold up, *whyNot then saying why in a few English words.
-std::optional<PlayedDeal> ReadKeptGame(const Store& store, std::string* whyNot);
-// Keeps d (see EncodeKeptGame), or clears the key for nothing and for a game
-// too long to keep, which must not leave an older board to come back.
-void WriteKeptGame(Store& store, const std::optional<PlayedDeal>& d);
+// The kept game of each size, index rows - 4 (lastRow - kMinLastRow);
+// nothing where none is stored or the one stored does not hold up. Each entry
+// that does not hold up, or that comes back cut, adds one line to
+// *complaints (if given) saying so and why, in English and without the
+// "vuvoza: " its saying puts in front. An entry of a size stays as it is until
+// that size's game is written.
+std::array<std::optional<PlayedDeal>, 4> ReadKeptGames(const Store& store,
+                                                       std::vector<std::string>* complaints);
+// Keeps d as the kept game of `rows` rows (see EncodeKeptGame), or takes that
+// size's entry out for nothing. Either way a version 1 entry of that size (or
+// one of no size at all, or one that is not text the game writes) goes too. *cutTurns, if given,
+// gets how many of d's turns the entry leaves out (0 for nothing cut).
+void WriteKeptGame(Store& store, int rows, const std::optional<PlayedDeal>& d,
+                   std::size_t* cutTurns = nullptr);
+// The same for the deal d points to, or nothing for null: what keeping a turn
+// costs then does not grow with the game's length.
+void WriteKeptGame(Store& store, int rows, const PlayedDeal* d, std::size_t* cutTurns = nullptr);
 
 }  // namespace vuvoza

@@ -1,7 +1,9 @@
 #include "store/settings_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -45,6 +47,24 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Where the line at pos ends and the next begins: "\n", "\r\n" and a "\r"
+// alone all end a line (the last is how some old editors write).
+struct LineBreak {
+    std::size_t end, next;
+    bool found;
+};
+
+LineBreak LineEndAt(std::string_view file, std::size_t pos) {
+    const std::size_t end = file.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) return {file.size(), file.size(), false};
+    const bool crlf = file[end] == '\r' && end + 1 < file.size() && file[end + 1] == '\n';
+    return {end, end + (crlf ? 2 : 1), true};
+}
+
+bool EndsWithLineBreak(std::string_view text) {
+    return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
 // One "key=value" line of the file, by byte offsets into it.
 struct Entry {
     std::size_t valueBegin, valueEnd;  // the value, blanks around it excluded
@@ -71,10 +91,7 @@ void Scan(std::string_view file, Header header, EntryLine entry) {
     bool sectionUsable = true;
     std::size_t pos = 0;
     while (pos < file.size()) {
-        std::size_t end = file.find('\n', pos);
-        const bool newline = end != std::string_view::npos;
-        if (!newline) end = file.size();
-        const std::size_t next = newline ? end + 1 : end;
+        const auto [end, next, newline] = LineEndAt(file, pos);
         const std::string_view line = Trim(file.substr(pos, end - pos));
         if (line.empty() || line.front() == ';' || line.front() == '#') {
             // neither ends nor extends a block
@@ -97,9 +114,11 @@ void Scan(std::string_view file, Header header, EntryLine entry) {
     }
 }
 
-bool CrlfLines(std::string_view file) {
-    const std::size_t end = file.find('\n');
-    return end != std::string_view::npos && end > 0 && file[end - 1] == '\r';
+// The line end the file's first line has, for the lines a merge adds.
+std::string_view LineEndOf(std::string_view file) {
+    const LineBreak b = LineEndAt(file, 0);
+    if (!b.found) return "\n";
+    return file.substr(b.end, b.next - b.end);
 }
 
 std::string_view SectionOf(std::string_view key) {
@@ -116,9 +135,9 @@ void DropEmptySection(std::string& out, std::string_view section, std::string_vi
     const std::string blankLine = std::string(eol) + std::string(eol);
     // The line at pos, without its newline, and where the next one begins.
     const auto lineAt = [&](std::size_t pos, std::size_t& next) {
-        const std::size_t end = std::min(out.find('\n', pos), out.size());
-        next = end == out.size() ? end : end + 1;
-        return Trim(std::string_view(out).substr(pos, end - pos));
+        const LineBreak b = LineEndAt(out, pos);
+        next = b.next;
+        return Trim(std::string_view(out).substr(pos, b.end - pos));
     };
     std::size_t pos = 0;
     while (pos < out.size()) {
@@ -169,11 +188,12 @@ Parsed Parse(std::string_view file, const Keys& keys) {
         [&](std::string_view section, std::string_view key, const Entry& e, std::size_t next,
             bool newline) {
             if (!wanted.count(section)) return;
+            // A key added to the section goes after its last entry, anyone's.
+            if (inFirst && current == section) p.sections[std::string(section)] = {next, newline};
             std::string name = std::string(section) + "/" + std::string(key);
             if (!keys.count(name)) return;
             p.entries[name] = e;
             p.repeats[name].push_back(e);
-            if (inFirst && current == section) p.sections[std::string(section)] = {next, newline};
         });
     return p;
 }
@@ -232,10 +252,12 @@ Kind KindOf(const std::string& path) {
 
 enum class ReadResult { Read, Missing, NotRegular, TooLarge, Failed };
 
-// The whole of a regular file, at most `limit` bytes. O_NONBLOCK, and the
+// The whole of a regular file, at most `limit` bytes; with `prefix`, a larger
+// one still yields its first `limit` bytes (and TooLarge). O_NONBLOCK, and the
 // type checked again on the open descriptor: something swapped in for the
 // file between the look and the open is still never read.
-ReadResult ReadFile(const std::string& path, std::size_t limit, std::string& out) {
+ReadResult ReadFile(const std::string& path, std::size_t limit, std::string& out,
+                    bool prefix = false) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
@@ -245,12 +267,13 @@ ReadResult ReadFile(const std::string& path, std::size_t limit, std::string& out
         result = ReadResult::Failed;
     } else if (!S_ISREG(st.st_mode)) {
         result = ReadResult::NotRegular;
-    } else if (static_cast<unsigned long long>(st.st_size) > limit) {
+    } else if (static_cast<unsigned long long>(st.st_size) > limit && !prefix) {
         result = ReadResult::TooLarge;
     } else {
         char buf[16384];
         for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
+            const std::size_t room = std::min(sizeof buf, limit + 1 - out.size());
+            const ssize_t n = ::read(fd, buf, room);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 result = ReadResult::Failed;
@@ -258,14 +281,15 @@ ReadResult ReadFile(const std::string& path, std::size_t limit, std::string& out
             }
             if (n == 0) break;
             out.append(buf, static_cast<std::size_t>(n));
-            if (out.size() > limit) {  // grew while being read
+            if (out.size() > limit) {  // larger, or grew while being read
                 result = ReadResult::TooLarge;
+                out.resize(limit);
                 break;
             }
         }
     }
     ::close(fd);
-    if (result != ReadResult::Read) out.clear();
+    if (result != ReadResult::Read && !(prefix && result == ReadResult::TooLarge)) out.clear();
     return result;
 }
 
@@ -282,14 +306,17 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-// --- The lock, as QLockFile takes it ------------------------------------------
+// --- The lock ---------------------------------------------------------------
 //
-// QLockFile creates "<file>.lock" exclusively, flock()s it and writes its pid,
-// its program's name and the host's name, one a line. An existing one is
-// stale when its process is gone (same host) or it is older than 30 s; it is
-// then removed under a flock, so a live holder's is never taken away. QLockFile
-// itself cannot be used here: it takes a QString path, which does not keep the
-// bytes of a path that is not UTF-8.
+// An flock() on "<file>.lock": the kernel lets go of it the moment its holder
+// ends, however it ends, so a lock file left by a game that was killed holds
+// up nothing. Its name is taken away (unlinked) before the lock is let go, as
+// QLockFile does, so that a QSettings program finds no lock file at all once
+// it is free; one left by a killed holder is locked and used as it is. The
+// holder's pid, program and host are written into it, one a line, which is
+// what QLockFile reads to judge one stale: a QSettings program that finds
+// ours therefore waits only while we live. A QLockFile holds an flock() on
+// its file too, so each side sees the other's lock as taken.
 
 std::string HostName() {
     char host[256] = {};
@@ -305,44 +332,6 @@ std::string ProgramName() {
     return std::string(path.substr(path.rfind('/') + 1));
 }
 
-constexpr auto kStaleLockAge = std::chrono::seconds(30);
-
-bool LockIsStale(const std::string& lockPath) {
-    std::string text;
-    if (ReadFile(lockPath, 4096, text) != ReadResult::Read) return false;
-    struct stat st {};
-    if (::stat(lockPath.c_str(), &st) != 0) return false;
-    const std::size_t a = text.find('\n');
-    const std::size_t b = a == std::string::npos ? a : text.find('\n', a + 1);
-    const std::size_t c = b == std::string::npos ? b : text.find('\n', b + 1);
-    if (c != std::string::npos) {
-        const std::string pidText = text.substr(0, a);
-        const std::string host = text.substr(b + 1, c - b - 1);
-        char* endp = nullptr;
-        const long long pid = std::strtoll(pidText.c_str(), &endp, 10);
-        if (!pidText.empty() && *endp == '\0' && pid > 0 && pid <= INT_MAX &&
-            (host.empty() || host == HostName()) && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
-            errno == ESRCH)
-            return true;
-    }
-    const double age = std::difftime(std::time(nullptr), st.st_mtime);
-    return std::abs(age) > static_cast<double>(kStaleLockAge.count());
-}
-
-void RemoveStaleLock(const std::string& lockPath) {
-    const int fd = ::open(lockPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return;
-    struct stat held {};
-    struct stat named {};
-    // The flock fails while a live QLockFile still holds it; the inode check
-    // keeps a lock that someone else made meanwhile under the same name.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-        ::lstat(lockPath.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-        held.st_dev == named.st_dev)
-        ::unlink(lockPath.c_str());
-    ::close(fd);
-}
-
 enum class Outcome { Written, Busy, Failed };
 
 struct Failure {
@@ -351,34 +340,51 @@ struct Failure {
 
 class Lock {
 public:
-    // Busy, or Failed with the reason in `why`.
+    // Busy, or Failed with the reason in `why`. Never waits.
     Outcome Take(const std::string& lockPath, Failure& why) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            fd_ = ::open(lockPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                         0644);
-            if (fd_ >= 0) break;
-            if (errno != EEXIST) {
-                why.line = lockPath + " could not be made: " + std::strerror(errno);
+        // A holder that lets go between our open and our flock has taken the
+        // name away: the inode we hold is then no lock, and we try again.
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const int fd = ::open(lockPath.c_str(),
+                                  O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (fd < 0) {
+                why.line = errno == ELOOP
+                               ? lockPath + " is not a regular file"
+                               : lockPath + " could not be made: " + std::strerror(errno);
                 return Outcome::Failed;
             }
-            if (KindOf(lockPath) != Kind::Regular) {
+            struct stat held {};
+            if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+                ::close(fd);
                 why.line = lockPath + " is not a regular file";
                 return Outcome::Failed;
             }
-            if (attempt > 0 || !LockIsStale(lockPath)) return Outcome::Busy;
-            RemoveStaleLock(lockPath);
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int err = errno;
+                ::close(fd);
+                if (err == EWOULDBLOCK || err == EINTR) return Outcome::Busy;
+                why.line = lockPath + " could not be locked: " + std::strerror(err);
+                return Outcome::Failed;
+            }
+            struct stat named {};
+            if (::lstat(lockPath.c_str(), &named) != 0 || named.st_ino != held.st_ino ||
+                named.st_dev != held.st_dev) {
+                ::close(fd);
+                continue;
+            }
+            fd_ = fd;
+            path_ = lockPath;
+            // For QLockFile's staleness test only: the flock is the lock, so
+            // a file that cannot be filled in (a full disk) is still one.
+            const std::string text =
+                std::to_string(::getpid()) + "\n" + ProgramName() + "\n" + HostName() + "\n";
+            if (::ftruncate(fd_, 0) == 0) {
+                const ssize_t put = ::pwrite(fd_, text.data(), text.size(), 0);
+                static_cast<void>(put);
+            }
+            return Outcome::Written;
         }
-        if (fd_ < 0) return Outcome::Busy;
-        path_ = lockPath;
-        ::flock(fd_, LOCK_EX | LOCK_NB);
-        const std::string text =
-            std::to_string(::getpid()) + "\n" + ProgramName() + "\n" + HostName() + "\n";
-        if (!WriteAll(fd_, text)) {
-            why.line = lockPath + " could not be written: " + std::strerror(errno);
-            Release();
-            return Outcome::Failed;
-        }
-        return Outcome::Written;
+        return Outcome::Busy;
     }
 
     void Release() {
@@ -394,6 +400,37 @@ private:
     int fd_ = -1;
     std::string path_;
 };
+
+// Takes away the temporary files ReplaceFile left beside `target` in processes
+// that were killed mid-write: ".<name>.<pid>.<n>" of a pid that no longer
+// runs. Only under the lock, which every writer holds while its temporary
+// file exists.
+void SweepTemporaryFiles(const std::string& dir, const std::string& base) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const std::string prefix = "." + base + ".";
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view rest = name.substr(prefix.size());
+        const std::size_t dot = rest.find('.');
+        if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) continue;
+        const std::string_view pidText = rest.substr(0, dot);
+        const std::string_view n = rest.substr(dot + 1);
+        const auto digits = [](std::string_view t) {
+            return t.size() <= 10 &&
+                   std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (!digits(pidText) || !digits(n)) continue;
+        const long long pid = std::stoll(std::string(pidText));
+        if (pid <= 0 || pid > INT_MAX || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
 
 // A file no one may write is the player's way of keeping it as it is, and
 // root's too: root may write anything, so for root only the mode bits say it.
@@ -463,20 +500,59 @@ bool ReplaceFile(const Resolved& r, std::string_view data, Failure& why) {
 
 // --- The store ----------------------------------------------------------------
 
+// What the game changed in one key since its last write: a value set (or
+// nothing, removed), then rules to judge against the stored value in turn.
+struct SettingsStore::Pending {
+    std::optional<std::optional<std::string>> set;
+    std::vector<Rule> rules;
+};
+
+namespace {
+
+// The value a key's last line holds, as Value would read it: nothing when
+// absent or not Storable.
+std::map<std::string, std::optional<std::string>> StoredValues(
+    std::string_view file, const std::map<std::string, SettingsStore::Pending>& keys) {
+    std::map<std::string, std::optional<std::string>> out;
+    Scan(
+        file, [](std::string_view, std::size_t, bool) {},
+        [&](std::string_view section, std::string_view key, const Entry& e, std::size_t, bool) {
+            std::string name = std::string(section) + "/" + std::string(key);
+            if (!keys.count(name)) return;
+            const std::string_view v = file.substr(e.valueBegin, e.valueEnd - e.valueBegin);
+            out[std::move(name)] =
+                SettingsStore::Storable(v) ? std::optional<std::string>(v) : std::nullopt;
+        });
+    return out;
+}
+
+}  // namespace
+
 struct SettingsStore::State {
     std::string path;
     Options options;
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
-    std::map<std::string, std::string> read;  // the snapshot at start
-    Changes written;                          // every key set or removed in this run
-    bool due = false;                         // `written` holds something not yet on disk
-    bool writing = false;                     // the worker is at it
-    bool stopping = false;                    // the store is going: try until `deadline`
-    bool done = false;                        // the worker has ended
+    std::map<std::string, std::string> memory;  // what Value answers
+    std::set<std::string> unreadable;           // keys read at start that were not Storable
+    std::map<std::string, Pending> pending;     // changed since the last write
+    std::uint64_t changes = 0;                  // every Set, Remove and Update counts
+    std::optional<std::uint64_t> failedAt;      // `changes` when a write last failed
+    bool writing = false;                       // the worker is at it
+    bool stopping = false;                      // the store is going: try until `deadline`
+    bool done = false;                          // the worker has ended
+    bool swept = false;                         // temporary files of the dead taken away
     Clock::time_point deadline;
     bool said = false;
+
+    void Tell(const std::string& line) const {
+        const std::string text = "vuvoza: " + line;
+        if (options.say)
+            options.say(text);
+        else
+            std::fprintf(stderr, "%s\n", text.c_str());
+    }
 
     void Say(const std::string& line) {
         {
@@ -484,22 +560,37 @@ struct SettingsStore::State {
             if (said) return;
             said = true;
         }
-        const std::string text = "vuvoza: " + line + "; settings are not saved";
-        if (options.say)
-            options.say(text);
-        else
-            std::fprintf(stderr, "%s\n", text.c_str());
+        Tell(line + "; settings are not saved");
     }
 
-    // One attempt at putting `values` into the file.
-    Outcome Write(const Changes& values, Failure& why) const {
+    // Whether there is a write to try: something changed, and not only what
+    // already failed to be written.
+    bool Due() const { return !pending.empty() && failedAt != changes; }
+
+    // A batch that was not written goes back in front of what came since.
+    void PutBack(std::map<std::string, Pending>& batch) {
+        for (auto& [key, old] : batch) {
+            const auto i = pending.find(key);
+            if (i == pending.end()) {
+                pending.emplace(key, std::move(old));
+            } else if (!i->second.set) {
+                i->second.set = std::move(old.set);
+                old.rules.insert(old.rules.end(), i->second.rules.begin(), i->second.rules.end());
+                i->second.rules = std::move(old.rules);
+            }
+        }
+    }
+
+    // One attempt at putting `batch` into the file; `verdicts` gets the value
+    // each key with rules ends with.
+    Outcome Write(const std::map<std::string, Pending>& batch,
+                  std::map<std::string, std::optional<std::string>>& verdicts, Failure& why) {
         const Resolved r = Resolve(path);
         if (r.kind == Kind::Other) {
             why.line = path + " is not a regular file";
             return Outcome::Failed;
         }
-        // QSettings would read a lock file there to see whether it is stale,
-        // and that read blocks on a FIFO: look before any lock is tried.
+        // Not even a lock is tried at a FIFO: opened, it could block.
         const std::string lockPath = path + ".lock";
         if (KindOf(lockPath) == Kind::Other) {
             why.line = lockPath + " is not a regular file";
@@ -517,6 +608,10 @@ struct SettingsStore::State {
         }
         Lock lock;
         if (const Outcome o = lock.Take(lockPath, why); o != Outcome::Written) return o;
+        if (!swept) {
+            swept = true;
+            SweepTemporaryFiles(DirOf(r.target), r.target.substr(r.target.rfind('/') + 1));
+        }
         std::string current;
         switch (ReadFile(r.target, options.maxBytes, current)) {
             case ReadResult::Read:
@@ -531,6 +626,25 @@ struct SettingsStore::State {
             case ReadResult::Failed:
                 why.line = r.target + " could not be read: " + std::strerror(errno);
                 return Outcome::Failed;
+        }
+        // The rules are judged against the file as it stands under the lock.
+        const auto stored = StoredValues(current, batch);
+        Changes values;
+        for (const auto& [key, p] : batch) {
+            std::optional<std::string> value;
+            if (p.set) {
+                value = *p.set;
+            } else if (const auto i = stored.find(key); i != stored.end()) {
+                value = i->second;
+            }
+            bool change = p.set.has_value();
+            for (const Rule& rule : p.rules)
+                if (std::optional<std::string> v = rule(value); v && Storable(*v)) {
+                    value = std::move(v);
+                    change = true;
+                }
+            if (!p.rules.empty()) verdicts[key] = value;
+            if (change) values[key] = std::move(value);
         }
         const std::optional<std::string> merged = Merge(current, values);
         if (!merged) {
@@ -549,36 +663,64 @@ struct SettingsStore::State {
     }
 
     void Run() {
+        // A file size limit (ulimit -f) raises SIGXFSZ at the write that
+        // passes it, and that ends the process unless the signal is blocked:
+        // blocked on this thread, which makes every write, the write fails
+        // with EFBIG instead and the game plays on. The signal is directed
+        // at this thread alone and dies with it.
+        sigset_t xfsz;
+        sigemptyset(&xfsz);
+        sigaddset(&xfsz, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &xfsz, nullptr);
+
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            changed.wait(lock, [&] { return due || stopping; });
-            if (!due) break;
-            const Changes values = written;
-            due = false;
+            changed.wait(lock, [&] { return Due() || stopping; });
+            if (!Due()) break;
+            std::map<std::string, Pending> batch = std::move(pending);
+            pending.clear();
+            const std::uint64_t seen = changes;
             writing = true;
             lock.unlock();
             Failure why;
-            const Outcome outcome = Write(values, why);
+            std::map<std::string, std::optional<std::string>> verdicts;
+            const Outcome outcome = Write(batch, verdicts, why);
             if (outcome == Outcome::Failed) Say(why.line);
             lock.lock();
             writing = false;
-            if (outcome == Outcome::Busy) {
-                // Set again unless something newer came meanwhile; a busy
-                // lock holds up nothing but this thread.
-                due = true;
-                changed.notify_all();
-                const Clock::time_point retryAt = Clock::now() + options.retry;
-                changed.wait_until(lock, stopping ? std::min(retryAt, deadline) : retryAt,
-                                   [&] { return stopping && Clock::now() >= deadline; });
-                if (stopping && Clock::now() >= deadline) {
-                    due = false;
-                    lock.unlock();
-                    Say(path + ".lock stayed taken");
-                    lock.lock();
-                    break;
+            if (outcome == Outcome::Written) {
+                // What the rules made of the file is what this game now holds,
+                // unless it changed the key again meanwhile.
+                for (auto& [key, value] : verdicts) {
+                    if (pending.count(key)) continue;
+                    if (value)
+                        memory[key] = std::move(*value);
+                    else
+                        memory.erase(key);
                 }
+                changed.notify_all();
+                continue;
             }
+            PutBack(batch);
+            if (outcome == Outcome::Failed) {
+                // Tried again with the next change, not in a loop.
+                if (changes == seen) failedAt = changes;
+                changed.notify_all();
+                continue;
+            }
+            // Busy: tried again soon; a busy lock holds up nothing but this
+            // thread.
             changed.notify_all();
+            const Clock::time_point retryAt = Clock::now() + options.retry;
+            changed.wait_until(lock, stopping ? std::min(retryAt, deadline) : retryAt,
+                               [&] { return stopping && Clock::now() >= deadline; });
+            if (stopping && Clock::now() >= deadline) {
+                pending.clear();
+                lock.unlock();
+                Say(path + ".lock stayed taken");
+                lock.lock();
+                break;
+            }
         }
         done = true;
         changed.notify_all();
@@ -593,22 +735,45 @@ SettingsStore::SettingsStore(std::string path, Options options)
     state_->options = std::move(options);
     // Nothing but a regular file is opened, and not a FIFO even for a moment.
     std::string file;
-    if (KindOf(state_->path) == Kind::Regular &&
-        ReadFile(state_->path, state_->options.maxBytes, file) == ReadResult::Read &&
-        file.find('\0') == std::string::npos) {
-        Scan(
-            file, [](std::string_view, std::size_t, bool) {},
-            [&](std::string_view section, std::string_view key, const Entry& e, std::size_t, bool) {
-                const std::string_view value =
-                    std::string_view(file).substr(e.valueBegin, e.valueEnd - e.valueBegin);
-                std::string name = std::string(section) + "/" + std::string(key);
-                // The last line of a key counts, whatever it holds.
-                if (Storable(value))
-                    state_->read[std::move(name)] = std::string(value);
-                else
-                    state_->read.erase(name);
-            });
+    ReadResult read = ReadResult::Missing;
+    if (KindOf(state_->path) == Kind::Regular)
+        read = ReadFile(state_->path, state_->options.maxBytes, file, true);
+    if (read == ReadResult::TooLarge) {
+        // The game's own lines come first in a file it made; what the bound
+        // cuts is read no further, nor is the file rewritten.
+        const std::size_t lastBreak = file.find_last_of("\r\n");
+        file.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+        state_->Tell(state_->path + " is larger than " + std::to_string(state_->options.maxBytes) +
+                     " bytes; only the lines in its first " +
+                     std::to_string(state_->options.maxBytes) + " bytes are read");
     }
+    std::size_t nulLines = 0;
+    Scan(
+        file, [](std::string_view, std::size_t, bool) {},
+        [&](std::string_view section, std::string_view key, const Entry& e, std::size_t, bool) {
+            std::string name = std::string(section) + "/" + std::string(key);
+            const std::string_view value =
+                std::string_view(file).substr(e.valueBegin, e.valueEnd - e.valueBegin);
+            // A line with a NUL byte is no one's text: that line alone is
+            // passed over.
+            if (std::string_view(file).substr(e.lineBegin, e.lineEnd - e.lineBegin).find('\0') !=
+                std::string_view::npos) {
+                ++nulLines;
+                return;
+            }
+            // The last line of a key counts, whatever it holds.
+            if (Storable(value)) {
+                state_->memory[name] = std::string(value);
+                state_->unreadable.erase(name);
+            } else {
+                state_->memory.erase(name);
+                state_->unreadable.insert(std::move(name));
+            }
+        });
+    if (nulLines > 0)
+        state_->Tell(state_->path + " holds a NUL byte in " + std::to_string(nulLines) +
+                     (nulLines == 1 ? " line" : " lines") +
+                     ", passed over; the lines around are read");
     // The state outlives the store if the worker is stuck in the kernel (a
     // hung network file system) when the game ends.
     std::thread([s = state_] { s->Run(); }).detach();
@@ -630,10 +795,14 @@ SettingsStore::~SettingsStore() {
 
 std::optional<std::string> SettingsStore::Value(std::string_view key) const {
     std::lock_guard<std::mutex> lock(state_->mutex);
-    const std::string k(key);
-    if (const auto i = state_->written.find(k); i != state_->written.end()) return i->second;
-    if (const auto i = state_->read.find(k); i != state_->read.end()) return i->second;
+    if (const auto i = state_->memory.find(std::string(key)); i != state_->memory.end())
+        return i->second;
     return std::nullopt;
+}
+
+bool SettingsStore::Unreadable(std::string_view key) const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->unreadable.count(std::string(key)) > 0;
 }
 
 bool SettingsStore::Set(std::string_view key, std::string_view value) {
@@ -649,8 +818,31 @@ bool SettingsStore::Change(std::string_view key, std::optional<std::string> valu
     if (!StorableKey(key)) return false;
     std::lock_guard<std::mutex> lock(state_->mutex);
     if (state_->stopping) return false;
-    state_->written[std::string(key)] = std::move(value);
-    state_->due = true;
+    const std::string k(key);
+    state_->unreadable.erase(k);
+    if (value)
+        state_->memory[k] = *value;
+    else
+        state_->memory.erase(k);
+    Pending& p = state_->pending[k];
+    p.set = std::move(value);
+    p.rules.clear();
+    ++state_->changes;
+    state_->changed.notify_all();
+    return true;
+}
+
+bool SettingsStore::Update(std::string_view key, Rule rule) {
+    if (!StorableKey(key) || !rule) return false;
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    if (state_->stopping) return false;
+    const std::string k(key);
+    const auto i = state_->memory.find(k);
+    const std::optional<std::string> now =
+        i == state_->memory.end() ? std::nullopt : std::optional<std::string>(i->second);
+    if (std::optional<std::string> v = rule(now); v && Storable(*v)) state_->memory[k] = *v;
+    state_->pending[k].rules.push_back(std::move(rule));
+    ++state_->changes;
     state_->changed.notify_all();
     return true;
 }
@@ -658,7 +850,7 @@ bool SettingsStore::Change(std::string_view key, std::optional<std::string> valu
 bool SettingsStore::WaitWritten(std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(state_->mutex);
     return state_->changed.wait_for(
-        lock, timeout, [&] { return (!state_->due && !state_->writing) || state_->done; });
+        lock, timeout, [&] { return (!state_->Due() && !state_->writing) || state_->done; });
 }
 
 bool SettingsStore::StorableKey(std::string_view key) {
@@ -679,7 +871,7 @@ bool SettingsStore::Storable(std::string_view value) {
 std::optional<std::string> SettingsStore::Merge(std::string_view file, const Changes& values) {
     if (file.find('\0') != std::string_view::npos) return std::nullopt;
     const Parsed p = Parse(file, values);
-    const std::string eol = CrlfLines(file) ? "\r\n" : "\n";
+    const std::string eol(LineEndOf(file));
     struct Edit {
         std::size_t at, erase;
         std::string text;
@@ -724,7 +916,7 @@ std::optional<std::string> SettingsStore::Merge(std::string_view file, const Cha
     for (const std::string& section : removedFrom)
         if (!added.count(section)) DropEmptySection(out, section, eol);
     for (const auto& [section, lines] : newSections) {
-        if (!out.empty() && out.back() != '\n') out += eol;
+        if (!out.empty() && !EndsWithLineBreak(out)) out += eol;
         if (!out.empty()) out += eol;
         out += "[" + section + "]" + eol + lines;
     }

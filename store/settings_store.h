@@ -3,13 +3,24 @@
 //
 // The file is in Qt's INI format, as QSettings reads and writes it
 // ("[Property]" / "Layers=5"), and it may hold other people's lines:
-// comments, other sections, bytes in any encoding. A write changes only the
-// game's own keys, in place, and leaves every other byte as it was. A write
-// either replaces the file with its complete new contents (written, checked,
-// flushed to disk, then renamed over the old one) or leaves the old file
-// exactly as it was. It takes the lock file "<path>.lock" the way QSettings
-// and QLockFile take it, so another program writing the file through
-// QSettings, or a second game, is never overwritten half-way.
+// comments, other sections, bytes in any encoding, lines ended by LF, CRLF or
+// a CR alone. A write changes only the keys this store changed since its
+// last write, in place, merged into the file as it stands then, and leaves
+// every other byte as it was: two games on one file each keep what the other
+// wrote. A write either replaces the file with its complete new contents
+// (written, checked, flushed to disk, then renamed over the old one) or
+// leaves the old file exactly as it was. It holds an flock() on
+// "<path>.lock" meanwhile, as QLockFile (and so QSettings) also does, so
+// another program writing the file through QSettings, or a second game, is
+// never overwritten half-way; a lock whose holder has ended, however it
+// ended, holds up nothing. Temporary files of writers that were killed are
+// taken away.
+//
+// What cannot be read is passed over alone and said once at start: a line
+// with a NUL byte (the lines around it are read), and what lies beyond
+// maxBytes of a larger file (the lines before it are read; such a file is
+// not rewritten). A file size limit (ulimit -f) fails the write it stops,
+// never the game.
 //
 // Nothing at the path that is not a regular file, directly or through
 // symlinks, is opened, read or replaced; a symlink to a regular file is
@@ -41,12 +52,13 @@ public:
         // The most the destructor waits for a write still due (a busy lock,
         // a slow disk) before it gives up and says the settings were lost.
         std::chrono::milliseconds exitWait{2000};
-        // A file larger than this is neither read nor rewritten: it is not
-        // the game's (its own content is a few kilobytes, a long kept game
-        // some tens). Reading the most, in short lines, takes some 7 ms.
+        // A file larger than this is read only as far as this and never
+        // rewritten: it is not the game's (its own content is a few
+        // kilobytes, its four kept games some more). Reading the most, in
+        // short lines, takes some 3 ms.
         std::size_t maxBytes = std::size_t(256) << 10;
-        // Where the one line goes; stderr when empty. May be called from the
-        // worker thread.
+        // Where the lines go (a failed write's, once; what the read at start
+        // passed over); stderr when empty. May be called from the worker thread.
         std::function<void(const std::string&)> say;
     };
 
@@ -68,12 +80,22 @@ public:
     // Keeps the value in memory at once and has it written soon, merged into
     // the file as it is then; the newest value of each key wins. Returns at
     // once. False (and nothing kept) for a key or value that is not Storable.
+    // A write that fails is tried again with the next change.
     bool Set(std::string_view key, std::string_view value) override;
 
     // Takes the key out of the file (every line of it) and out of memory;
     // the same way as Set otherwise. A section left with nothing but blank
     // lines goes too.
     bool Remove(std::string_view key) override;
+
+    // See Store::Update: the rule runs here at once, and on the worker again,
+    // under the lock, on the value the file holds then.
+    bool Update(std::string_view key, Rule rule) override;
+
+    // Whether the file's last line for the key held a value that is not
+    // Storable when it was read at start, and the key was not set or
+    // removed since.
+    bool Unreadable(std::string_view key) const override;
 
     // Waits until everything set so far has been written, or the store has
     // given up on it (said once); false when `timeout` ran out first.
@@ -95,6 +117,7 @@ public:
     // not text (a NUL byte): those are not rewritten at all.
     static std::optional<std::string> Merge(std::string_view file, const Changes& changes);
 
+    struct Pending;
     struct State;
 
 private:

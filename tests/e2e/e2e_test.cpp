@@ -573,7 +573,7 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
     const std::string stored = ReadFile(SettingsFile());
     EXPECT_NE(stored.find("[Property]"), std::string::npos) << stored;
     EXPECT_NE(stored.find("Layers=5"), std::string::npos) << stored;
-    EXPECT_NE(stored.find("Kept=1:5:"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Kept6=2:5:"), std::string::npos) << stored;
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ExpectClient(ExpectedTitle(), "title screen after the restart");
     MoveTo(kParked);
@@ -614,9 +614,9 @@ TEST_F(E2E, KilledGameKeepsAllButTheTurnInFlightAndUndoesAcrossTheRestart) {
     }
     const auto keptTurns = [&] {
         const std::string file = ReadFile(SettingsFile());
-        const std::size_t at = file.find("\nKept=");
+        const std::size_t at = file.find("\nKept7=");
         if (at == std::string::npos) return -1;
-        const std::size_t from = at + 6;
+        const std::size_t from = at + 7;
         const std::optional<PlayedDeal> d =
             DecodeKeptGame(std::string_view(file).substr(from, file.find('\n', from) - from));
         return d ? static_cast<int>(d->playerTurns()) : -1;

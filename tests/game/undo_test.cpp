@@ -170,7 +170,7 @@ TEST_F(UndoTest, AHintMarksTheDealAndTheMarkOutlivesUndo) {
     EXPECT_FALSE(g.deal().hinted);
 }
 
-TEST_F(UndoTest, TheKeptDealComesBackOnTheFirstDealOfAnyKind) {
+TEST_F(UndoTest, TheKeptDealComesBackWithTheFirstDealOfItsSize) {
     // A 5-row game, played and partly undone, as another run left it.
     FakeSeam otherHost;
     Game other{otherHost, otherHost, 4};
@@ -185,16 +185,23 @@ TEST_F(UndoTest, TheKeptDealComesBackOnTheFirstDealOfAnyKind) {
     const PlayedDeal kept = *other.dealToKeep();
     ASSERT_EQ(kept.redo.size(), 1u);
 
-    enum class First { LeaveTitle, SameSize, OtherSize };
-    for (const First first : {First::LeaveTitle, First::SameSize, First::OtherSize}) {
+    // The first deal of its size: on the title screen of that size, by the
+    // size from the title of another, or by the size after playing another.
+    enum class First { LeaveTitle, SizeFromTitle, SizeLater };
+    for (const First first : {First::LeaveTitle, First::SizeFromTitle, First::SizeLater}) {
         FakeSeam h;
-        Game next{h, h, 6};
+        Game next{h, h, first == First::LeaveTitle ? 4 : 6};
         next.OfferKeptDeal(kept);
         EXPECT_FALSE(next.dealToKeep()) << "the title screen keeps nothing of its own";
         switch (first) {
             case First::LeaveTitle: next.LeaveTitle(); break;
-            case First::SameSize: EXPECT_TRUE(next.SetSize(4)); break;
-            case First::OtherSize: EXPECT_TRUE(next.SetSize(5)); break;
+            case First::SizeFromTitle: EXPECT_TRUE(next.SetSize(4)); break;
+            case First::SizeLater:
+                next.LeaveTitle();
+                EXPECT_EQ(next.lastRow(), 6) << "the title's size has no kept game";
+                EXPECT_TRUE(next.isSolved());
+                EXPECT_TRUE(next.SetSize(4));
+                break;
         }
         EXPECT_EQ(next.deal(), kept) << "at its own size, with its history";
         EXPECT_EQ(next.dealToKeep(), kept);
@@ -204,15 +211,18 @@ TEST_F(UndoTest, TheKeptDealComesBackOnTheFirstDealOfAnyKind) {
         next.Undo();
         h.RunTimer(next);
         EXPECT_EQ(next.position().moveCount, 0);
-        EXPECT_FALSE(next.canUndo()) << "the kept deal is where undo stops";
+        EXPECT_EQ(next.canUndo(), first == First::SizeLater)
+            << "the kept deal is where undo stops, or the board played before it";
+        EXPECT_TRUE(next.SetSize(5) && next.SetSize(4));
+        EXPECT_NE(next.deal(), kept) << "it comes back once";
     }
 
     // Backspace on the title deals anew; Undo brings the kept game back.
     FakeSeam h;
-    Game next{h, h, 6};
+    Game next{h, h, 4};
     next.OfferKeptDeal(kept);
     next.Shuffle();
-    EXPECT_EQ(next.lastRow(), 6);
+    EXPECT_EQ(next.lastRow(), 4);
     EXPECT_NE(next.deal(), kept);
     next.Undo();
     EXPECT_EQ(next.deal(), kept);

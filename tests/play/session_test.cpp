@@ -10,31 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "store/memory_store.h"
 #include "store/records.h"
 #include "store/settings.h"
 #include "tests/game/fake_seam.h"
 
 namespace vuvoza {
 namespace {
-
-class MemoryStore final : public Store {
-public:
-    std::map<std::string, std::string, std::less<>> values;
-
-    std::optional<std::string> Value(std::string_view key) const override {
-        const auto it = values.find(key);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Set(std::string_view key, std::string_view value) override {
-        values[std::string(key)] = std::string(value);
-        return true;
-    }
-    bool Remove(std::string_view key) override {
-        if (const auto it = values.find(key); it != values.end()) values.erase(it);
-        return true;
-    }
-};
 
 class HeldHints final : public HintService {
 public:
@@ -86,11 +68,11 @@ TEST_F(SessionTest, ASolveIsRecordedTheMomentItsTurnIsApplied) {
     const GroupAddress g{0, 1};
     DealOneTurnAway(g);
     session->Play({g, true});
-    ASSERT_TRUE(store.Value("Game/Kept")) << "one turn is kept";
+    ASSERT_TRUE(store.Value("Game/Kept4")) << "one turn is kept";
     session->Play({g, true});  // the third third: home
     EXPECT_EQ(seam.messages, 0) << "the message waits for the swing";
     EXPECT_EQ(store.Value("Records/4"), "2:2027-01-02");
-    EXPECT_FALSE(store.Value("Game/Kept")) << "a solved board keeps nothing";
+    EXPECT_FALSE(store.Value("Game/Kept4")) << "a solved board keeps nothing";
     ASSERT_FALSE(heard.empty());
     EXPECT_TRUE(heard.back().solved);
     ASSERT_TRUE(session->solve());
@@ -186,19 +168,20 @@ TEST_F(SessionTest, AHintAnswerPlaysOnlyWhereItWasAsked) {
 // A kept game that does not hold up is said once and stays in the store
 // until a game to keep replaces it; one that holds up comes back.
 TEST_F(SessionTest, TheKeptGameComesBackOrIsSaidOnce) {
-    store.Set("Game/Kept", "1:3:nonsense");
+    store.Set("Property/Layers", "3");
+    store.Set("Game/Kept4", "2:3:nonsense");
     Open();
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("kept game"), std::string::npos);
     session->LeaveTitle();
-    EXPECT_EQ(store.Value("Game/Kept"), "1:3:nonsense") << "a solved board replaces nothing";
+    EXPECT_EQ(store.Value("Game/Kept4"), "2:3:nonsense") << "a solved board replaces nothing";
     session->Shuffle();
     session->Turn(true);
     session->Select(GroupAddress{0, 1});
     session->Turn(true);
-    const std::optional<std::string> kept = store.Value("Game/Kept");
+    const std::optional<std::string> kept = store.Value("Game/Kept4");
     ASSERT_TRUE(kept);
-    EXPECT_NE(*kept, "1:3:nonsense");
+    EXPECT_NE(*kept, "2:3:nonsense");
     const Position left = session->game().position();
 
     session.reset();
@@ -207,6 +190,30 @@ TEST_F(SessionTest, TheKeptGameComesBackOrIsSaidOnce) {
     session->LeaveTitle();
     EXPECT_EQ(session->game().position(), left);
     EXPECT_TRUE(session->game().canUndo());
+}
+
+// Each size keeps its own game: a 7-row game left for a 4-row one comes back
+// after a restart when 7 rows are chosen again.
+TEST_F(SessionTest, EachSizeKeepsItsOwnGame) {
+    Open();
+    session->Shuffle();
+    session->Select(GroupAddress{0, 1});
+    session->Turn(true);
+    const Position seven = session->game().position();
+    session->ChooseRows(4);  // scrambled too: the shuffle is pending
+    session->Select(GroupAddress{0, 1});
+    session->Turn(false);
+    const Position four = session->game().position();
+    ASSERT_TRUE(store.Value("Game/Kept7") && store.Value("Game/Kept4"));
+
+    session.reset();
+    Open();
+    session->LeaveTitle();
+    EXPECT_EQ(session->game().position(), four) << "the stored size's game";
+    session->ChooseRows(7);
+    EXPECT_EQ(session->game().position(), seven);
+    session->Undo();
+    EXPECT_EQ(session->game().position().moveCount, 0);
 }
 
 }  // namespace

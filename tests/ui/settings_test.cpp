@@ -1,49 +1,33 @@
 // The settings the game keeps between runs, seen from the window: what it
-// reads at start, what it writes and when, and what it does with whatever
-// sits at the store's path.
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <sys/wait.h>
+// reads at start and what it writes and when; and the file as Qt's own
+// QSettings and QLockFile meet it. The file's mechanics are the store's own
+// tests (tests/store).
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QLockFile>
 #include <QMenu>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "render/sheet.h"
+#include "store/settings.h"
+#include "store/settings_store.h"
+#include "tests/store/store_support.h"
 #include "tests/ui/window_support.h"
 #include "ui/main_window.h"
 #include "ui/records_dialog.h"
-#include "store/settings.h"
-#include "store/settings_store.h"
 
 using namespace vuvoza;
 using namespace vuvoza::testing;
@@ -52,97 +36,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
-
-// Generous: the sanitizer build on a loaded machine.
-constexpr auto kPatience = 20s;
-
-// Where symlink rows put what the store's path points to.
-QString SymlinkTarget() {
-    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/elsewhere");
-}
-
-// Makes a FIFO, a socket, a directory or a character device at path.
-bool MakeThing(const QString& thing, const QString& path) {
-    const QByteArray p = QFile::encodeName(path);
-    if (thing == "FIFO") return ::mkfifo(p.constData(), 0600) == 0;
-    if (thing == "directory") return QDir().mkpath(path);
-    if (thing == "device")  // the numbers of /dev/zero, on a node of our own
-        return ::mknod(p.constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (fd < 0 || std::size_t(p.size()) >= sizeof addr.sun_path) return false;
-    std::memcpy(addr.sun_path, p.constData(), std::size_t(p.size()));
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return bound;
-}
-
-// What lstat() says is at a path: its type, and where a symlink points.
-struct FileKind {
-    mode_t type = 0;
-    QString link;
-    friend bool operator==(const FileKind&, const FileKind&) = default;
-};
-
-FileKind KindAt(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return {st.st_mode & S_IFMT, QFileInfo(path).symLinkTarget()};
-}
-
-// A store of our own in a scratch directory, its one line kept for the test.
-struct Scratch {
-    QTemporaryDir dir;
-    std::string path = QFile::encodeName(dir.path()).toStdString() + "/Vuvoza.conf";
-    std::shared_ptr<std::vector<std::string>> said = std::make_shared<std::vector<std::string>>();
-    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
-
-    SettingsStore::Options Options() const {
-        SettingsStore::Options o;
-        o.retry = 20ms;
-        o.exitWait = 300ms;
-        o.say = [said = said, mutex = mutex](const std::string& line) {
-            std::lock_guard<std::mutex> lock(*mutex);
-            said->push_back(line);
-        };
-        return o;
-    }
-    std::vector<std::string> Said() const {
-        std::lock_guard<std::mutex> lock(*mutex);
-        return *said;
-    }
-    QByteArray Contents() const {
-        QFile f(QFile::decodeName(QByteArray::fromStdString(path)));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
-    }
-    void Put(const QByteArray& bytes) const { Put(path, bytes); }
-    static void Put(const std::string& at, const QByteArray& bytes) {
-        const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size())
-            qFatal("cannot write %s", at.c_str());
-        ::close(fd);
-    }
-};
-
-// Restores an environment variable at the end of a test.
-class EnvRestorer {
-public:
-    explicit EnvRestorer(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
-        old_ = qgetenv(name);
-    }
-    ~EnvRestorer() {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 // What this process writes to stderr from its making on, kept in a file.
 class StderrCapture {
@@ -171,15 +64,6 @@ public:
 private:
     std::FILE* file_;
     int saved_;
-};
-
-// Undoes what a row did to the machine (a mount, a flag, a limit) however
-// the row ends.
-struct Undo {
-    std::function<void()> f;
-    ~Undo() {
-        if (f) f();
-    }
 };
 
 }  // namespace
@@ -282,12 +166,12 @@ private slots:
             played = w->game().position();
             QCOMPARE(played.moveCount, 2);
             QVERIFY(w->settings().WaitWritten(kPatience));
-            QVERIFY(StoreContents().contains("[Game]\nKept=1:4:"));
+            QVERIFY(StoreContents().contains("[Game]\nKept5=2:4:"));
             // Destroyed without Quit, as a session that ends takes it.
         }
         {
             auto w = Open();
-            w->action(SizeCommand(6))->trigger();  // a deal by any way brings it back
+            w->action(SizeCommand(4))->trigger();  // the first deal of its size brings it back
             QCOMPARE(w->game().position(), played);
             QVERIFY(w->action(SizeCommand(4))->isChecked());
             QVERIFY(w->action(Command::Redo)->isEnabled());
@@ -310,7 +194,7 @@ private slots:
             }
             QVERIFY(w->game().isSolved());
             QVERIFY(w->settings().WaitWritten(kPatience));
-            QVERIFY(!StoreContents().contains("Kept="));
+            QVERIFY(!StoreContents().contains("Kept5="));
             QVERIFY(WaitForCompletion(*w));
             w->platform().completionMessage()->accept();
         }
@@ -384,6 +268,17 @@ private slots:
                    "[Property]\nLayers=4\nZoom=2\nColourSafeTiles=true\n[Other]\n[Broken\nk=1\n")
             << 4 << 2 << true << -1;
         QTest::newRow("garbage") << QByteArray("\x01\xff[[[=\n\0\0", 10) << 6 << 1 << false << -1;
+        // Read what can be read: any line end, the lines around a bad byte,
+        // the start of a file too large.
+        QTest::newRow("CR line ends")
+            << QByteArray("[Property]\rLayers=4\rZoom=2\rColourSafeTiles=true\r") << 4 << 2 << true
+            << -1;
+        QTest::newRow("a NUL byte between the lines")
+            << QByteArray("[Property]\nLayers=4\nx=\0\nZoom=2\n", 31) << 4 << 2 << false << -1;
+        QTest::newRow("over 256 KiB, the game's lines first")
+            << QByteArray("[Property]\nLayers=4\nZoom=2\n[Other]\nx=") + QByteArray(300'000, 'x') +
+                   "\n"
+            << 4 << 2 << false << -1;
 
         // A 4-row board dealt by three turns, turned twice by the player and
         // once back: the rows below change one field of it.
@@ -497,286 +392,29 @@ private slots:
         QCOMPARE(StoreContents(), file);
     }
 
-    // What can sit at the store's path instead of a file. Targets of symlinks
-    // live beside the store's directory, so that clearing the store does not
-    // take them along unseen.
-    void oddThingsAtTheStorePath_data() {
-        QTest::addColumn<QString>("thing");
-        QTest::addColumn<bool>("viaSymlink");
-        for (const bool link : {false, true}) {
-            const char* how = link ? "symlink to a " : "";
-            for (const char* thing : {"FIFO", "socket", "directory", "device"})
-                QTest::addRow("%s%s", how, thing) << QString::fromLatin1(thing) << link;
-        }
-        QTest::newRow("symlink loop") << QStringLiteral("loop") << true;
-    }
-
-    // Never opened: a FIFO would block the start for good, a device would be
-    // replaced by a regular file on the first write. The game plays on with
-    // the size in memory.
-    void oddThingsAtTheStorePath() {
-        QFETCH(QString, thing);
-        QFETCH(bool, viaSymlink);
-        QDir().mkpath(ConfigDir());
-        const QString target = viaSymlink ? SymlinkTarget() : ConfigFile();
-        QFile::remove(target);
-        QDir(target).removeRecursively();
-        if (thing == "loop") {
-            QVERIFY(QFile::link(ConfigFile(), ConfigFile()));
-        } else {
-            if (!MakeThing(thing, target)) QSKIP("cannot make a device node here");
-            if (viaSymlink) QVERIFY(QFile::link(target, ConfigFile()));
-        }
-        const FileKind before = KindAt(ConfigFile());
-        const FileKind targetBefore = KindAt(target);
-
-        auto w = Open();
-        QCOMPARE(w->game().lastRow(), 6);
-        w->action(SizeCommand(3))->trigger();
-        QCOMPARE(w->game().lastRow(), 3);
-        QVERIFY(w->action(SizeCommand(3))->isChecked());
-        QCOMPARE(w->game().phase(), Phase::Ready);
-        w->action(Command::Shuffle)->trigger();
-        QCOMPARE(w->game().lastRow(), 3);
-        QVERIFY(w->settings().WaitWritten(kPatience));
-
-        QVERIFY(KindAt(ConfigFile()) == before);
-        QVERIFY(KindAt(target) == targetBefore);
-        QVERIFY(!QFile::exists(ConfigFile() + QStringLiteral(".lock")));
-    }
-
-    // QSettings reads a lock file it finds beside the store before writing:
-    // one that is no regular file would block the game at its first write.
-    void oddThingsAtTheLockPath_data() {
-        QTest::addColumn<QString>("thing");
-        QTest::newRow("FIFO") << QStringLiteral("FIFO");
-        QTest::newRow("directory") << QStringLiteral("directory");
-        QTest::newRow("dangling symlink") << QStringLiteral("dangling");
-    }
-
-    void oddThingsAtTheLockPath() {
-        QFETCH(QString, thing);
-        const QByteArray file("[Property]\nLayers=4\n");
-        WriteStore(file);
-        const QString lock = ConfigFile() + QStringLiteral(".lock");
-        if (thing == "dangling")
-            QVERIFY(QFile::link(ConfigDir() + QStringLiteral("/nowhere"), lock));
-        else
-            QVERIFY(MakeThing(thing, lock));
-        const FileKind before = KindAt(lock);
-        auto w = Open();
-        QCOMPARE(w->game().lastRow(), 4);
-        w->action(SizeCommand(3))->trigger();
-        QCOMPARE(w->game().lastRow(), 3);
-        QCOMPARE(w->game().phase(), Phase::Ready);
-        QVERIFY(w->settings().WaitWritten(kPatience));
-        QCOMPARE(StoreContents(), file);
-        QVERIFY(KindAt(lock) == before);
-    }
-
-    // A symlink to a file, as dotfile managers keep settings, is read and
-    // written through: the link stays, its target gets the new value. A
-    // dangling one names a file not made yet: no value, and the first write
-    // makes it.
-    void storeBehindASymlink_data() {
-        QTest::addColumn<QByteArray>("targetFile");  // empty: no target yet
-        QTest::addColumn<int>("lastRow");
-        QTest::newRow("to a file") << QByteArray("[Property]\nLayers=4\n") << 4;
-        QTest::newRow("dangling") << QByteArray() << 6;
-    }
-
-    void storeBehindASymlink() {
-        QFETCH(QByteArray, targetFile);
-        QFETCH(int, lastRow);
-        QDir().mkpath(ConfigDir());
-        const QString target = SymlinkTarget();
-        QFile::remove(target);
-        if (!targetFile.isEmpty()) {
-            QFile f(target);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(targetFile);
-        }
-        QVERIFY(QFile::link(target, ConfigFile()));
-        {
-            auto w = Open();
-            QCOMPARE(w->game().lastRow(), lastRow);
-            w->action(SizeCommand(3))->trigger();
-            QCOMPARE(w->game().lastRow(), 3);
-        }
-        QCOMPARE(QFileInfo(ConfigFile()).symLinkTarget(), target);
-        QVERIFY(StoreContents().contains("Layers=3"));
-        auto w = Open();
-        QCOMPARE(w->game().lastRow(), 3);
-    }
-
-    // --- The store itself ---------------------------------------------------
-
-    // Every byte that is not one of the game's values stays as it was: the
-    // game's values change in place, missing ones join their section.
-    void foreignContentSurvivesAWrite_data() {
-        QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<QByteArray>("after");  // with Layers=4 and Zoom=2 set
-        QTest::newRow("no file") << QByteArray() << QByteArray("[Property]\nLayers=4\nZoom=2\n");
-        QTest::newRow("comments, other sections, other encodings")
-            << QByteArray(
-                   "; mine\n[Other]\nname=caf\xe9 \xff\xfe\n# also mine\n"
-                   "[Property]\nLayers=5  \nZoom=1\nColour=%U00e9\n")
-            << QByteArray(
-                   "; mine\n[Other]\nname=caf\xe9 \xff\xfe\n# also mine\n"
-                   "[Property]\nLayers=4  \nZoom=2\nColour=%U00e9\n");
-        QTest::newRow("garbage lines and a broken header")
-            << QByteArray("\x01\x02garbage\n[Broken\nLayers=6\n[Property]\nLayers = 5\n")
-            << QByteArray("\x01\x02garbage\n[Broken\nLayers=6\n[Property]\nLayers = 4\nZoom=2\n");
-        QTest::newRow("a missing key joins its section")
-            << QByteArray("[Property]\nLayers=5\n; tail\n\n[Other]\nx=1\n")
-            << QByteArray("[Property]\nLayers=4\nZoom=2\n; tail\n\n[Other]\nx=1\n");
-        QTest::newRow("no section yet, no last newline")
-            << QByteArray("[Other]\nx=1")
-            << QByteArray("[Other]\nx=1\n\n[Property]\nLayers=4\nZoom=2\n");
-        QTest::newRow("a last line without newline")
-            << QByteArray("[Property]\nLayers=") << QByteArray("[Property]\nLayers=4\nZoom=2\n");
-        QTest::newRow("CRLF lines") << QByteArray("[Property]\r\nLayers=5\r\n")
-                                    << QByteArray("[Property]\r\nLayers=4\r\nZoom=2\r\n");
-        QTest::newRow("bad values are replaced, the last of two")
-            << QByteArray("[Property]\nLayers=four\nZoom=\"2\"\nZoom=9\n")
-            << QByteArray("[Property]\nLayers=4\nZoom=\"2\"\nZoom=2\n");
-        QTest::newRow("the section twice")
-            << QByteArray("[Property]\nLayers=5\n[Other]\n[Property]\nx=1\n")
-            << QByteArray("[Property]\nLayers=4\nZoom=2\n[Other]\n[Property]\nx=1\n");
-    }
-
-    void foreignContentSurvivesAWrite() {
-        QFETCH(QByteArray, before);
-        QFETCH(QByteArray, after);
+    // What the store writes is read back by QSettings, as any Qt program
+    // reads the file, to the byte; and a QSettings program writes beside the
+    // game, a lock left by a game that was killed holding it up for no time.
+    void readAndWrittenByQSettings() {
         Scratch s;
-        if (!before.isEmpty()) s.Put(before);
+        const std::string value = "Aa09-_.:/+|~*";
         {
             SettingsStore store(s.path, s.Options());
-            QVERIFY(store.Set("Property/Layers", "4"));
-            QVERIFY(store.Set("Property/Zoom", "2"));
-            QVERIFY(store.WaitWritten(kPatience));
-            QCOMPARE(s.Contents(), after);
-            // Read back by a second run, the same.
-            SettingsStore again(s.path, s.Options());
-            QCOMPARE(again.Value("Property/Layers"), std::optional<std::string>("4"));
-            QCOMPARE(again.Value("Property/Zoom"), std::optional<std::string>("2"));
+            QVERIFY(store.Set("Game/Kept", value));
         }
-        QVERIFY(s.Said().empty());
-        QCOMPARE(QDir(s.dir.path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("Vuvoza.conf")});
-    }
-
-    // What the store refuses to take, and what is written as it is.
-    void storableValues() {
-        for (const char* ok : {"4", "4:0123/5|6+7~8*9", "a.b_c-D"})
-            QVERIFY2(SettingsStore::Storable(ok), ok);
-        for (const char* bad :
-             {"", " 4", "4,5", "\"4\"", "a;b", "@ByteArray(4)", "a=b", "\xc3\xa9"})
-            QVERIFY2(!SettingsStore::Storable(bad), bad);
-        // Read back by QSettings, as any Qt program reads the file, to the
-        // byte.
+        const QString path = QFile::decodeName(QByteArray::fromStdString(s.path));
+        Put(s.path + ".lock", std::to_string(::getpid() + 1'000'000) + "\nvuvoza\n\n");
         {
-            Scratch s;
-            const std::string value = "Aa09-_.:/+|~*";
-            {
-                SettingsStore store(s.path, s.Options());
-                QVERIFY(store.Set("Game/Kept", value));
-            }
-            const QSettings qt(QFile::decodeName(QByteArray::fromStdString(s.path)),
-                               QSettings::IniFormat);
+            QSettings qt(path, QSettings::IniFormat);
             QCOMPARE(qt.status(), QSettings::NoError);
             QCOMPARE(qt.value("Game/Kept"), QVariant(QString::fromStdString(value)));
+            qt.setValue("Other/x", 1);
+            qt.sync();
+            QCOMPARE(qt.status(), QSettings::NoError);
         }
-        QVERIFY(SettingsStore::StorableKey("Property/Layers"));
-        for (const char* bad : {"Layers", "/Layers", "Property/", "Property/La yers", "a/b/c"})
-            QVERIFY2(!SettingsStore::StorableKey(bad), bad);
-    }
-
-    // A lock that is not stale holds up the write, never the caller: the
-    // newest value goes in as soon as the lock is free. A stale one (its
-    // process gone, or older than QLockFile's 30 s) is taken over at once.
-    void busyLockIsTriedAgainLater_data() {
-        QTest::addColumn<QByteArray>("lock");  // "PID": this live process
-        QTest::addColumn<int>("ageSeconds");
-        QTest::addColumn<bool>("stale");
-        QTest::newRow("empty, young") << QByteArray() << 0 << false;
-        QTest::newRow("unparsable, young") << QByteArray("\xff\x01\n") << 5 << false;
-        QTest::newRow("a live process") << QByteArray("PID\nvuvoza\nHOST\n") << 0 << false;
-        QTest::newRow("a live process elsewhere")
-            << QByteArray("1\nvuvoza\nother.invalid\n") << 0 << false;
-        QTest::newRow("a process gone") << QByteArray("DEAD\nvuvoza\nHOST\n") << 0 << true;
-        QTest::newRow("empty, 40 s old") << QByteArray() << 40 << true;
-    }
-
-    void busyLockIsTriedAgainLater() {
-        QFETCH(QByteArray, lock);
-        QFETCH(int, ageSeconds);
-        QFETCH(bool, stale);
-        Scratch s;
-        const QByteArray file("[Property]\nLayers=5\n");
-        s.Put(file);
-        char host[256] = {};
-        ::gethostname(host, sizeof host - 1);
-        const pid_t dead = ::fork();
-        if (dead == 0) ::_exit(0);
-        ::waitpid(dead, nullptr, 0);
-        lock.replace("PID", QByteArray::number(::getpid()))
-            .replace("DEAD", QByteArray::number(dead))
-            .replace("HOST", host);
-        const std::string lockPath = s.path + ".lock";
-        Scratch::Put(lockPath, lock);
-        const timespec then[2] = {{std::time(nullptr) - ageSeconds, 0},
-                                  {std::time(nullptr) - ageSeconds, 0}};
-        QCOMPARE(::utimensat(AT_FDCWD, lockPath.c_str(), then, 0), 0);
-
-        SettingsStore store(s.path, s.Options());
-        QVERIFY(store.Set("Property/Layers", "3"));
-        QVERIFY(store.Set("Property/Layers", "4"));
-        if (!stale) {
-            QVERIFY(!store.WaitWritten(200ms));
-            QCOMPARE(s.Contents(), file);
-            QVERIFY(store.Set("Property/Zoom", "2"));
-            QCOMPARE(::unlink(lockPath.c_str()), 0);
-        }
-        QVERIFY(store.WaitWritten(kPatience));
-        QCOMPARE(s.Contents(),
-                 QByteArray(stale ? "[Property]\nLayers=4\n" : "[Property]\nLayers=4\nZoom=2\n"));
-        QVERIFY(!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(lockPath))));
-        QVERIFY(s.Said().empty());
-    }
-
-    // A removed key leaves with every line of it; the rest stays.
-    void removedKeysLeaveTheFile_data() {
-        QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<QByteArray>("after");
-        QTest::newRow("every line of it")
-            << QByteArray("[Game]\nKept=old\n; note\nx=1\nKept=1:2\n[Property]\nLayers=5\n")
-            << QByteArray("[Game]\n; note\nx=1\n[Property]\nLayers=5\n");
-        QTest::newRow("not there") << QByteArray("[Game]\nx=1\n") << QByteArray("[Game]\nx=1\n");
-        QTest::newRow("no file") << QByteArray() << QByteArray("(none)");
-        QTest::newRow("the section it leaves empty, with the blank line before it")
-            << QByteArray("[Property]\nLayers=5\n\n[Game]\nKept=1:2\n\n[Records]\n4=9:x\n")
-            << QByteArray("[Property]\nLayers=5\n\n[Records]\n4=9:x\n");
-        QTest::newRow("the section it leaves empty, CRLF, at the end")
-            << QByteArray("[Property]\r\nLayers=5\r\n\r\n[Game]\r\nKept=1:2\r\n")
-            << QByteArray("[Property]\r\nLayers=5\r\n");
-        QTest::newRow("the only section") << QByteArray("[Game]\nKept=1:2\n") << QByteArray("");
-        QTest::newRow("a comment keeps the section")
-            << QByteArray("[Game]\n; mine\nKept=1:2\n") << QByteArray("[Game]\n; mine\n");
-    }
-
-    void removedKeysLeaveTheFile() {
-        QFETCH(QByteArray, before);
-        QFETCH(QByteArray, after);
-        Scratch s;
-        if (!before.isEmpty()) s.Put(before);
-        {
-            SettingsStore store(s.path, s.Options());
-            QVERIFY(store.Remove("Game/Kept"));
-            QCOMPARE(store.Value("Game/Kept"), std::nullopt);
-            QVERIFY(store.WaitWritten(kPatience));
-        }
-        QCOMPARE(s.Contents(), after);
+        SettingsStore again(s.path, s.Options());
+        QCOMPARE(again.Value("Game/Kept"), std::optional<std::string>(value));
+        QCOMPARE(again.Value("Other/x"), std::optional<std::string>("1"));
         QVERIFY(s.Said().empty());
     }
 
@@ -798,186 +436,38 @@ private slots:
         QCOMPARE(StoreContents(), QByteArray("[Property]\nLayers=3\n"));
     }
 
-    // Whatever keeps a write from being made: the old file stays exactly as
-    // it was (no empty file after a full disk), nothing is left beside it,
-    // and one line says so, once however often the game tries.
-    void unsavedWritesAreSaidOnce_data() {
-        QTest::addColumn<QString>("cause");
-        QTest::addColumn<QString>("line");  // what the one line must contain
-        QTest::newRow("a directory") << "directory"
-                                     << "Vuvoza.conf is not a regular file";
-        QTest::newRow("a FIFO") << "FIFO"
-                                << "Vuvoza.conf is not a regular file";
-        QTest::newRow("a read-only file") << "read-only"
-                                          << "Vuvoza.conf is read-only";
-        QTest::newRow("an immutable file") << "immutable"
-                                           << "Vuvoza.conf is read-only";
-        QTest::newRow("a full disk") << "full disk"
-                                     << "No space left on device";
-        QTest::newRow("a file size limit") << "size limit"
-                                           << "File too large";
-        QTest::newRow("a lock never free") << "lock"
-                                           << "Vuvoza.conf.lock stayed taken";
-        QTest::newRow("a file far too large") << "100 MB"
-                                              << "is larger than 262144 bytes";
-        QTest::newRow("not text") << "NUL"
-                                  << "is not a settings file the game can read";
+    // A lock file a killed game left empty holds up nothing: the first turn
+    // of the next game is on disk at once, not after the lock turns stale.
+    void aLockLeftByAKilledGameHoldsUpNothing() {
+        WriteStore("[Property]\nLayers=3\n");
+        QFile lock(ConfigFile() + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.close();
+        auto w = Open();
+        DealUnsolved(*w, 3);
+        const Point at = PointerCellCentre(ShuffleEntry(1), 3);
+        w->PointerMovedTo(QPointF(at.x, at.y));
+        w->ButtonPressed(Qt::LeftButton);
+        QVERIFY(WaitForRest(*w));
+        QVERIFY(w->settings().WaitWritten(kPatience));
+        QVERIFY(StoreContents().contains("[Game]\nKept4=2:3:"));
+        QVERIFY(!QFile::exists(lock.fileName()));
     }
 
-    void unsavedWritesAreSaidOnce() {
-        QFETCH(QString, cause);
-        QFETCH(QString, line);
-        Scratch s;
-        std::string dir = QFile::encodeName(s.dir.path()).toStdString();
-        Undo undo;
-        // Long enough that a 64-byte size limit cuts the new file short.
-        QByteArray file("; " + QByteArray(100, 'x') + "\n[Property]\nLayers=5\nZoom=2\n");
-        if (cause == "full disk") {
-            // Exactly one 4 KiB block free, which the lock file takes.
-            dir += "/mnt";
-            ::mkdir(dir.c_str(), 0700);
-            if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
-                QSKIP("mounting a small tmpfs needs root (CAP_SYS_ADMIN)");
-            undo.f = [dir] { ::umount2(dir.c_str(), MNT_DETACH); };
-            s.path = dir + "/Vuvoza.conf";
-            file = "[Property]\nLayers=5\nZoom=2\n";
-            s.Put(file);
-            struct statvfs fs {};
-            QCOMPARE(::statvfs(dir.c_str(), &fs), 0);
-            const int fd = ::open((dir + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
-            QCOMPARE(::posix_fallocate(fd, 0, off_t(fs.f_bavail * fs.f_frsize) - 4096), 0);
-            ::close(fd);
-        } else if (cause == "directory") {
-            QCOMPARE(::mkdir(s.path.c_str(), 0700), 0);
-        } else if (cause == "FIFO") {
-            QCOMPARE(::mkfifo(s.path.c_str(), 0600), 0);
-        } else if (cause == "100 MB") {
-            s.Put(file);
-            QCOMPARE(::truncate(s.path.c_str(), 100'000'000), 0);  // sparse: no disk used
-        } else {
-            if (cause == "NUL") file.append('\0');
-            s.Put(file);
-        }
-        if (cause == "read-only") QCOMPARE(::chmod(s.path.c_str(), 0444), 0);
-        if (cause == "immutable") {
-            const int fd = ::open(s.path.c_str(), O_RDONLY);
-            int flags = 0;
-            if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) QSKIP("no file flags here");
-            flags |= FS_IMMUTABLE_FL;
-            if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
-                QSKIP("making a file immutable needs root (CAP_LINUX_IMMUTABLE)");
-            undo.f = [fd, flags] {
-                const int off = flags & ~FS_IMMUTABLE_FL;
-                ::ioctl(fd, FS_IOC_SETFLAGS, &off);
-                ::close(fd);
-            };
-        }
-        if (cause == "size limit") {
-            rlimit old{};
-            ::getrlimit(RLIMIT_FSIZE, &old);
-            rlimit small = old;
-            small.rlim_cur = 64;
-            ::signal(SIGXFSZ, SIG_IGN);
-            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-            undo.f = [old] {
-                ::setrlimit(RLIMIT_FSIZE, &old);
-                ::signal(SIGXFSZ, SIG_DFL);
-            };
-        }
-        if (cause == "lock")
-            Scratch::Put(s.path + ".lock", QByteArray::number(::getpid()) + "\nx\n\n");
-        struct stat st0 {};
-        ::lstat(s.path.c_str(), &st0);
-        // (Reading a FIFO would block the test.)
-        const bool readable = S_ISREG(st0.st_mode) && cause != "100 MB";
-        const QByteArray before = readable ? s.Contents() : QByteArray();
-        {
-            SettingsStore store(s.path, s.Options());
-            // A lock held for good is given up on only when the store goes
-            // (and turns stale after 30 s: wait less).
-            const auto patience = cause == "lock" ? 100ms : kPatience;
-            QVERIFY(store.Set("Property/Layers", "3"));
-            store.WaitWritten(patience);
-            QVERIFY(store.Set("Property/Layers", "4"));
-            store.WaitWritten(patience);
-            // Still the game's value in memory: it plays on with it.
-            QCOMPARE(store.Value("Property/Layers"), std::optional<std::string>("4"));
-        }
-        const std::vector<std::string> said = s.Said();
-        QCOMPARE(said.size(), std::size_t(1));
-        QVERIFY2(QString::fromStdString(said[0]).contains(line), said[0].c_str());
-        QVERIFY2(QString::fromStdString(said[0]).endsWith("; settings are not saved"),
-                 said[0].c_str());
-        struct stat st1 {};
-        ::lstat(s.path.c_str(), &st1);
-        QCOMPARE(st1.st_mode, st0.st_mode);
-        QCOMPARE(st1.st_size, st0.st_size);
-        if (readable) QCOMPARE(s.Contents(), before);
-        // No temporary file left behind.
-        const QStringList left =
-            QDir(QFile::decodeName(QByteArray::fromStdString(dir)))
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& name : left)
-            QVERIFY2(name == "Vuvoza.conf" || name == "Vuvoza.conf.lock" || name == "mnt" ||
-                         name == "filler",
-                     qPrintable(name));
-    }
-
-    // The XDG base directory rules: an absolute XDG_CONFIG_HOME, otherwise
-    // ~/.config; the bytes of either kept as they are.
-    void storePathFollowsTheXdgRules_data() {
-        QTest::addColumn<QByteArray>("xdg");  // null: unset
-        QTest::addColumn<QByteArray>("home");
-        QTest::addColumn<QByteArray>("path");
-        QTest::newRow("absolute") << QByteArray("/x/cfg") << QByteArray("/h")
-                                  << QByteArray("/x/cfg/Vuvoza/Vuvoza.conf");
-        QTest::newRow("unset") << QByteArray() << QByteArray("/h")
-                               << QByteArray("/h/.config/Vuvoza/Vuvoza.conf");
-        QTest::newRow("empty") << QByteArray("") << QByteArray("/h")
-                               << QByteArray("/h/.config/Vuvoza/Vuvoza.conf");
-        QTest::newRow("relative") << QByteArray("cfg") << QByteArray("/h")
-                                  << QByteArray("/h/.config/Vuvoza/Vuvoza.conf");
-        QTest::newRow("not UTF-8") << QByteArray("/x/caf\xe9") << QByteArray("/h")
-                                   << QByteArray("/x/caf\xe9/Vuvoza/Vuvoza.conf");
-        QTest::newRow("home not UTF-8") << QByteArray() << QByteArray("/h\xff")
-                                        << QByteArray("/h\xff/.config/Vuvoza/Vuvoza.conf");
-    }
-
-    void storePathFollowsTheXdgRules() {
-        QFETCH(QByteArray, xdg);
-        QFETCH(QByteArray, home);
-        QFETCH(QByteArray, path);
-        const EnvRestorer keepXdg("XDG_CONFIG_HOME"), keepHome("HOME");
-        if (xdg.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", xdg);
-        qputenv("HOME", home);
-        QCOMPARE(QByteArray::fromStdString(StorePath()), path);
-    }
-
-    // A directory whose name is not UTF-8 is written in, by its bytes.
-    void storeUnderANameThatIsNotUtf8() {
-        Scratch s;
-        const std::string dir = QFile::encodeName(s.dir.path()).toStdString() + "/caf\xe9";
-        s.path = dir + "/Vuvoza/Vuvoza.conf";
-        {
-            SettingsStore store(s.path, s.Options());
-            QVERIFY(store.Set("Property/Layers", "4"));
-            QVERIFY(store.WaitWritten(kPatience));
-        }
-        std::string read(64, '\0');
-        const int fd = ::open(s.path.c_str(), O_RDONLY);
-        QVERIFY(fd >= 0);
-        read.resize(std::size_t(std::max<ssize_t>(0, ::read(fd, read.data(), read.size()))));
-        ::close(fd);
-        // Raw calls: QDir would not find the name either.
-        ::unlink(s.path.c_str());
-        ::unlink((s.path + ".lock").c_str());
-        QCOMPARE(::rmdir((dir + "/Vuvoza").c_str()), 0);
-        QCOMPARE(::rmdir(dir.c_str()), 0);
-        QCOMPARE(read, std::string("[Property]\nLayers=4\n"));
-        QVERIFY(s.Said().empty());
+    // Two games on one home: what one chose last, the other's later writes
+    // leave, though that other chose otherwise before.
+    void twoGamesOnOneHomeKeepEachOthersChoices() {
+        WriteStore("[Property]\nLayers=5\n");
+        auto a = Open();
+        a->action(Command::ColourSafeTiles)->trigger();
+        QVERIFY(a->settings().WaitWritten(kPatience));
+        auto b = Open();
+        QVERIFY(b->action(Command::ColourSafeTiles)->isChecked());
+        b->action(Command::ColourSafeTiles)->trigger();
+        QVERIFY(b->settings().WaitWritten(kPatience));
+        a->action(SizeCommand(4))->trigger();
+        QVERIFY(a->settings().WaitWritten(kPatience));
+        QCOMPARE(StoreContents(), QByteArray("[Property]\nLayers=4\nColourSafeTiles=false\n"));
     }
 };
 
