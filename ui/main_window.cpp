@@ -113,6 +113,42 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
         const QPointF at = ToClient(s.local);
         stepper_.MovedTo(at);
         PointerMovedTo(at);
+        // A touch that slides off the group it began on turns nothing.
+        if (touch_ && game().selection() != touch_->group) {
+            touch_->slid = true;
+            presenter_.ShowHeld(std::nullopt);
+        }
+    });
+    connect(board_, &BoardWidget::touchStarted, this, [this](const PointerSample& s) {
+        stepper_.Seen(s);
+        const QPointF at = ToClient(s.local);
+        stepper_.MovedTo(at);
+        PointerMovedTo(at);
+        touch_ = Touch{game().selection(), false};
+    });
+    connect(board_, &BoardWidget::touchHeld, this, [this](bool held) {
+        // The group's pointer cell, ringed: small, over the middle of the
+        // group, where the finger does not hide all of it.
+        if (held && touch_ && !touch_->slid && touch_->group) {
+            const Point cell = PointerCellOrigin(*touch_->group, game().lastRow());
+            presenter_.ShowHeld(Rect{cell.x, cell.y, kPointerCellWidth, kPointerCellHeight});
+        } else {
+            presenter_.ShowHeld(std::nullopt);
+        }
+    });
+    connect(board_, &BoardWidget::touchEnded, this, [this](Qt::MouseButton b, bool second) {
+        const bool slid = touch_ && touch_->slid;
+        touch_.reset();
+        presenter_.ShowHeld(std::nullopt);
+        if (slid) return;
+        if (second)
+            DoubleClicked(b);
+        else
+            ButtonPressed(b);
+    });
+    connect(board_, &BoardWidget::touchCancelled, this, [this] {
+        touch_.reset();
+        presenter_.ShowHeld(std::nullopt);
     });
     connect(board_, &BoardWidget::pressed, this, [this](Qt::MouseButton b, const PointerSample& s) {
         stepper_.Seen(s);

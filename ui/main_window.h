@@ -155,6 +155,13 @@ private:
     // while the screen has no room for it.
     int chosenZoom_ = zoom::kMin;
     bool fullScreen_ = false;
+    // The touch in progress: the group it began on, and whether it has slid
+    // off it since.
+    struct Touch {
+        std::optional<GroupAddress> group;
+        bool slid = false;
+    };
+    std::optional<Touch> touch_;
     // The window's zoom before full screen (Qt keeps its place).
     int windowedZoom_ = zoom::kMin;
 };
