@@ -2,8 +2,14 @@
 // a tap is the left button, a long press or a two-finger tap the right one, a
 // double tap a double click, a touch that slides off its group turns nothing,
 // and a pen's barrel button is the right button.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <csignal>
+#include <cstdio>
+#include <string>
 
 #include "tests/ui/window_support.h"
 
@@ -180,8 +186,45 @@ private slots:
     }
 };
 
+namespace {
+
+// A private X server for the run on xcb: its display number, or nothing.
+pid_t StartXvfb(std::string& display) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                          "800x640x24", "-nolisten",  "tcp",      nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        pid = -1;
+    close(fds[1]);
+    char buffer[16] = {};
+    const ssize_t n = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+    close(fds[0]);
+    if (n <= 0) return -1;
+    display =
+        ":" + std::string(buffer, static_cast<std::size_t>(n - (buffer[n - 1] == '\n' ? 1 : 0)));
+    return pid;
+}
+
+}  // namespace
+
+// With VUVOZA_TEST_X11 set, the same cases on xcb against a private Xvfb.
 int main(int argc, char* argv[]) {
-    return RunWindowTests<TouchTest>(argc, argv);
+    if (!qEnvironmentVariableIsSet("VUVOZA_TEST_X11")) return RunWindowTests<TouchTest>(argc, argv);
+    std::string display;
+    const pid_t xvfb = StartXvfb(display);
+    if (xvfb <= 0) {
+        std::fprintf(stderr, "could not start Xvfb\n");
+        return 1;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const int result = RunWindowTests<TouchTest>(argc, argv);
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    return result;
 }
 
 #include "touch_test.moc"
