@@ -470,6 +470,7 @@ void MainWindow::SetFullScreen(bool on) {
     action(Command::FullScreen)->setChecked(on);
     if (on) {
         windowedZoom_ = zoom_;
+        windowedPlace_ = geometry().topLeft();
         // Sized by the screen from here on.
         board_->setMinimumSize(0, 0);
         board_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -480,6 +481,10 @@ void MainWindow::SetFullScreen(bool on) {
     } else {
         showNormal();
         ApplyZoom(windowedZoom_);
+        // The client area where it was, as the window manager frames it
+        // again (Qt's own restore puts the frame's corner where the screen's
+        // was); a compositor places it anew by itself.
+        if (ClientPlacesWindows()) setGeometry(QRect(windowedPlace_, size()));
     }
     // The pointer rests where it was while the board moved under it.
     SelectUnderPointer();

@@ -162,8 +162,9 @@ private:
         bool slid = false;
     };
     std::optional<Touch> touch_;
-    // The window's zoom before full screen (Qt keeps its place).
+    // The window's zoom and its client area's corner before full screen.
     int windowedZoom_ = zoom::kMin;
+    QPoint windowedPlace_;
 };
 
 }  // namespace vuvoza
