@@ -468,6 +468,9 @@ void MainWindow::SetFullScreen(bool on) {
     if (on == fullScreen_ || game().hasEnded()) return;
     fullScreen_ = on;
     action(Command::FullScreen)->setChecked(on);
+    // The screen decides the zoom meanwhile.
+    for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset})
+        action(c)->setEnabled(!on);
     if (on) {
         windowedZoom_ = zoom_;
         windowedPlace_ = geometry().topLeft();

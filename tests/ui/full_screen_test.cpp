@@ -115,6 +115,8 @@ private slots:
         DealUnsolved(*w, 6);
         Go(*w, Way::F11);
         QTRY_COMPARE(w->geometry(), w->screen()->geometry());
+        for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset})
+            QVERIFY(!w->action(c)->isEnabled());
         for (Qt::Key k : {Qt::Key_Minus, Qt::Key_0, Qt::Key_Equal}) {
             QTest::keyClick(w->board(), k, Qt::ControlModifier);
             QCOMPARE(w->zoom(), 4);
@@ -123,6 +125,7 @@ private slots:
         Go(*w, Way::Escape);
         QTRY_VERIFY(!w->fullScreen());
         QCOMPARE(w->zoom(), 1);
+        QVERIFY(w->action(Command::ZoomIn)->isEnabled());
     }
 
     // In a window Escape is a key like any other: it stays a window.
