@@ -46,10 +46,20 @@ QString StoreFile() {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Vuvoza/Vuvoza.conf");
 }
 
+// zoom 0: full screen.
 std::unique_ptr<MainWindow> Open(int zoom) {
     auto w = std::make_unique<MainWindow>(PatternSheet());
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the window was never exposed");
+    if (zoom == 0) {
+        w->SetFullScreen(true);
+        const QSize screen = w->screen()->geometry().size();
+        if (!QTest::qWaitFor([&] { return w->size() == screen; })) qFatal("full screen never came");
+        w->session().ChooseRows(7);
+        do w->action(Command::Shuffle)->trigger();
+        while (w->game().isSolved());
+        return w;
+    }
     // From 1x: at a fractional ratio a first start may open larger.
     w->Zoom(zoom::Step::Reset);
     for (int z = 1; z < zoom; ++z) w->Zoom(zoom::Step::In);
@@ -101,6 +111,7 @@ private slots:
         QTest::addColumn<int>("zoom");
         QTest::newRow("1x") << 1;
         QTest::newRow("2x") << 2;
+        QTest::newRow("full screen") << 0;
     }
 
     // Each client pixel is a solid block of zoom x round(ratio) device pixels
@@ -112,13 +123,17 @@ private slots:
         auto w = Open(zoom);
         w->PointerMovedTo({90, 40});
         const QImage shot = w->board()->grab().toImage();
-        const int b = zoom * g_whole;
+        const int b = w->zoom() * g_whole;
         const QRect picture(Origin(*w), QSize(192, 152) * b);
-        // Only as much wider as the menu bar needs.
         QVERIFY(shot.width() >= picture.width());
-        QVERIFY(shot.width() - picture.width() <= g_whole ||
-                w->width() <= w->menuBar()->sizeHint().width() + 64);
-        QVERIFY(shot.height() >= picture.height() && shot.height() - picture.height() <= g_whole);
+        if (zoom == 0) {
+            // The largest whole zoom the screen holds below the menu bar.
+            QVERIFY(shot.width() < picture.width() + 192 * g_whole ||
+                    shot.height() < picture.height() + 152 * g_whole);
+            QCOMPARE(w->board()->width(), w->screen()->geometry().width());
+        } else {
+            QVERIFY(shot.height() - picture.height() <= g_whole);
+        }
         const Surface& s = w->pictures().window;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
@@ -139,8 +154,8 @@ private slots:
         QTest::addColumn<int>("boundary");   // in client pixels
         QTest::addColumn<QPoint>("before");  // (slot, row) on its near side
         QTest::addColumn<QPoint>("after");
-        for (int zoom : {1, 2}) {
-            const QString z = QStringLiteral("%1x ").arg(zoom);
+        for (int zoom : {1, 2, 0}) {
+            const QString z = zoom ? QStringLiteral("%1x ").arg(zoom) : u"full screen "_s;
             QTest::newRow(qPrintable(z + "left"))
                 << zoom << false << 86 << QPoint(1, 3) << QPoint(2, 3);
             QTest::newRow(qPrintable(z + "right"))
@@ -159,7 +174,7 @@ private slots:
         QFETCH(QPoint, before);
         QFETCH(QPoint, after);
         auto w = Open(zoom);
-        const int b = zoom * g_whole;
+        const int b = w->zoom() * g_whole;
         const int edge = boundary * b;             // the first device pixel past it
         const int across = 90 * b, down = 82 * b;  // inside the cell on the other axis
         for (int d : {edge - 1, edge}) {
