@@ -144,8 +144,8 @@ void BoardWidget::timerEvent(QTimerEvent* e) {
 
 void BoardWidget::tabletEvent(QTabletEvent* e) {
     // Taken here, so Qt makes no mouse events of it: the barrel button is
-    // the right button, and a press of the tip with it held is that same
-    // press, not another.
+    // the right button, pressed on its own or held as the tip comes down,
+    // and either way one press.
     e->accept();
     const PointerSample at = Sample(*e);
     const Qt::MouseButtons barrel = Qt::MiddleButton | Qt::RightButton;
@@ -153,8 +153,12 @@ void BoardWidget::tabletEvent(QTabletEvent* e) {
         case QEvent::TabletMove: emit pointerMoved(at); break;
         case QEvent::TabletPress: {
             const bool tip = e->button() == Qt::LeftButton;
-            if (tip ? (e->buttons() & barrel) != 0 : e->buttons().testFlag(Qt::LeftButton)) break;
-            const Qt::MouseButton button = tip ? Qt::LeftButton : Qt::RightButton;
+            const bool barrelHeld = (e->buttons() & barrel) != 0;
+            // The barrel pressed with the tip down, or the tip put down with
+            // the barrel's own press counted already: the same press.
+            if (tip ? barrelHeld && barrelCounted_ : e->buttons().testFlag(Qt::LeftButton)) break;
+            if (!tip || barrelHeld) barrelCounted_ = true;
+            const Qt::MouseButton button = tip && !barrelHeld ? Qt::LeftButton : Qt::RightButton;
             // The pen may come down where no movement was reported.
             emit pointerMoved(at);
             if (SecondPress(button, e->position(), e->timestamp()))
@@ -163,6 +167,9 @@ void BoardWidget::tabletEvent(QTabletEvent* e) {
                 emit pressed(button, at);
             break;
         }
+        case QEvent::TabletRelease:
+            if ((e->buttons() & barrel) == 0) barrelCounted_ = false;
+            break;
         default: break;
     }
 }

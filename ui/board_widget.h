@@ -101,6 +101,8 @@ private:
         quint64 time;
     };
     std::optional<Press> lastPress_;
+    // Whether the pen's barrel, held now, has made its press already.
+    bool barrelCounted_ = false;
 };
 
 }  // namespace vuvoza

@@ -152,6 +152,7 @@ private slots:
         QTest::addColumn<bool>("clockwise");
         QTest::newRow("tip") << u"tip"_qs << 1 << false;
         QTest::newRow("barrel") << u"barrel"_qs << 1 << true;
+        QTest::newRow("barrel, then the tip with it held") << u"barrel and tip"_qs << 1 << true;
         QTest::newRow("tip with the barrel held") << u"tip and barrel"_qs << 1 << true;
         QTest::newRow("tip twice") << u"tip twice"_qs << 2 << false;
     }
@@ -171,10 +172,13 @@ private slots:
         if (sequence == u"barrel") {
             PenEvent(*w, QEvent::TabletPress, kOn, Qt::MiddleButton, Qt::MiddleButton);
             PenEvent(*w, QEvent::TabletRelease, kOn, Qt::MiddleButton, Qt::NoButton);
-        } else if (sequence == u"tip and barrel") {
+        } else if (sequence == u"barrel and tip") {
             PenEvent(*w, QEvent::TabletPress, kOn, Qt::RightButton, Qt::RightButton);
             tip(Qt::RightButton);
             PenEvent(*w, QEvent::TabletRelease, kOn, Qt::RightButton, Qt::NoButton);
+        } else if (sequence == u"tip and barrel") {
+            // The barrel's own press went elsewhere (or was never reported).
+            tip(Qt::MiddleButton);
         } else {
             tip(Qt::NoButton);
             if (sequence == u"tip twice") tip(Qt::NoButton);
