@@ -67,23 +67,42 @@ constexpr int After(Step step, int current, int largest) {
     return current;
 }
 
+// Where the picture starts in a board widget `widgetLogical` logical pixels
+// long, in whole device pixels from the widget's edge: the picture, `pixels`
+// picture pixels of Block(zoom, ratio) device pixels each, centred in it, or
+// at the edge where the widget is no longer than the picture (a fraction of a
+// logical pixel beyond the last block stays at the far side).
+constexpr int Origin(int widgetLogical, int pixels, int zoom, double ratio) {
+    const double spare = widgetLogical * ratio - pixels * Block(zoom, ratio);
+    return spare <= 0 ? 0 : static_cast<int>(spare / 2);
+}
+
+// The largest zoom whose picture fits into `deviceW` x `deviceH` device
+// pixels: the whole screen's, not bounded by kMax. At least kMin.
+constexpr int Filling(int deviceW, int deviceH, double ratio) {
+    const int whole = Block(1, ratio);
+    return std::max(kMin,
+                    std::min(deviceW / (kClientWidth * whole), deviceH / (kClientHeight * whole)));
+}
+
 // A pointer coordinate in client pixels from the exact logical position within
-// the client area: through the device pixel it lies on, so it falls in the
-// block drawn there. Divided, never rounded: the pointer mapping floors it,
-// and a position rounded first would move every cell boundary half a logical
-// pixel early. A device position the platform divided by a fractional ratio
-// comes back a hair short of its whole number and is snapped to it, or the
-// first device pixel of a block would map to the block before.
-constexpr double ToClient(double logical, int zoom, double ratio = 1) {
+// the board widget, whose picture starts `origin` device pixels in: through
+// the device pixel it lies on, so it falls in the block drawn there. Divided,
+// never rounded: the pointer mapping floors it, and a position rounded first
+// would move every cell boundary half a logical pixel early. A device
+// position the platform divided by a fractional ratio comes back a hair short
+// of its whole number and is snapped to it, or the first device pixel of a
+// block would map to the block before.
+constexpr double ToClient(double logical, int zoom, double ratio = 1, int origin = 0) {
     double device = logical * ratio;
     const double nearest = static_cast<double>(static_cast<long long>(device + 0.5));
     if (device - nearest < 1e-6 && nearest - device < 1e-6) device = nearest;
-    return device / Block(zoom, ratio);
+    return (device - origin) / Block(zoom, ratio);
 }
 
 // The logical position of client coordinate `client`: ToClient's inverse.
-constexpr double ToLogical(double client, int zoom, double ratio = 1) {
-    return client * Block(zoom, ratio) / ratio;
+constexpr double ToLogical(double client, int zoom, double ratio = 1, int origin = 0) {
+    return (client * Block(zoom, ratio) + origin) / ratio;
 }
 
 static_assert(Largest(192, 152, 0, 0) == 1);
@@ -92,6 +111,9 @@ static_assert(Largest(100, 100, 0, 0) == 1);
 static_assert(Opening(1080, 30) == 3 && Opening(768, 30) == 2 && Opening(600, 30) == 1);
 static_assert(Block(1, 1.25) == 1 && Block(1, 1.5) == 2 && Block(2, 2.5) == 6);
 static_assert(Logical(152, 1, 1.5) == 203 && Logical(192, 1, 1.5) == 256);
+static_assert(Origin(154, 192, 1, 1.25) == 0 && Origin(200, 192, 1, 1) == 4);
+static_assert(Filling(1920, 1056, 1) == 6 && Filling(3840, 2112, 2) == 6 &&
+              Filling(100, 100, 1) == 1);
 static_assert(After(Step::In, 4, 4) == 4 && After(Step::Out, 1, 4) == 1);
 
 }  // namespace vuvoza::zoom

@@ -143,6 +143,10 @@ defines them. Any other argument is ignored.
         <translation>&amp;Actual Size</translation>
     </message>
     <message>
+        <source>Full screen(&amp;F)</source>
+        <translation>&amp;Full Screen</translation>
+    </message>
+    <message>
         <source>Keys(&amp;K)</source>
         <translation>&amp;Keys</translation>
     </message>
@@ -227,6 +231,10 @@ defines them. Any other argument is ignored.
     <message>
         <source>等倍</source>
         <translation>Actual size</translation>
+    </message>
+    <message>
+        <source>全画面表示 (Esc で戻る)</source>
+        <translation>Full screen (Esc goes back)</translation>
     </message>
     <message>
         <source>この一覧</source>

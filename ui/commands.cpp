@@ -69,6 +69,9 @@ QList<Entry> Entries() {
         {Command::ZoomReset,
          QCoreApplication::translate("Commands", "Actual size(&A)"),
          {ctrl(Qt::Key_0), ctrlPad(Qt::Key_0)}},
+        {Command::FullScreen,
+         QCoreApplication::translate("Commands", "Full screen(&F)"),
+         {key(Qt::Key_F11)}},
         {Command::ColourSafeTiles,
          QCoreApplication::translate("Commands", "Colour-safe tiles(&C)"),
          {}},
@@ -91,6 +94,7 @@ CommandTable::CommandTable(QWidget* parent) : QObject(parent) {
     }
     for (int lastRow = 3; lastRow <= 6; ++lastRow) action(SizeCommand(lastRow))->setCheckable(true);
     action(Command::ColourSafeTiles)->setCheckable(true);
+    action(Command::FullScreen)->setCheckable(true);
 }
 
 void CommandTable::ShowShortcuts(bool shown) {

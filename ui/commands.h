@@ -40,6 +40,7 @@ enum class Command : std::uint8_t {
     ZoomIn,
     ZoomOut,
     ZoomReset,
+    FullScreen,       // checkable: checked while in full screen
     ColourSafeTiles,  // checkable: the tiles in the colour-safe table
     Keys,
     About,

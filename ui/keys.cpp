@@ -56,6 +56,8 @@ Key KeyOf(int qtKey, bool keypad, std::uint32_t nativeScanCode, bool evdevScanCo
         case Qt::Key_H: return Key::H;
         case Qt::Key_Q: return Key::Q;
         case Qt::Key_F1: return Key::F1;
+        case Qt::Key_F11: return Key::F11;
+        case Qt::Key_Escape: return Key::Escape;
         case Qt::Key_Y: return Key::Y;
         case Qt::Key_Z: return Key::Z;
         default: break;
@@ -92,6 +94,7 @@ KeyDecision DecideKey(Key key, bool zoomChord, bool hasSelection, bool shift) {
     }
     switch (key) {
         case Key::F1: return {false, Command::Keys, false};
+        case Key::F11: return {false, Command::FullScreen, false};
         case Key::Main4:
         case Key::Pad4: return {false, Command::Size4, false};
         case Key::Main5:

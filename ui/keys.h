@@ -47,6 +47,8 @@ enum class Key : std::uint8_t {
     PadMinus,
     Q,
     F1,
+    F11,
+    Escape,
     Y,
     Z,
 };
@@ -79,7 +81,8 @@ struct KeyDecision {
 //   with zoomChord (Ctrl held without Alt) the zoom keys: + and = zoom in,
 //     - out, 0 back to 1x; Q: Quit; Z: Undo, or Redo with shift (Shift
 //     held too); Y: Redo;
-//   F1: the Keys window (which, like the About dialog, deals nothing);
+//   F1: the Keys window (which, like the About dialog, deals nothing); F11:
+//     full screen, on or off (nor does it deal);
 //   4 to 7 of either keyboard: that many rows; Backspace: Shuffle;
 //   every other key leaves the title screen first, then
 //   H: the hint; Delete and Page Down, only while a group is selected: turn

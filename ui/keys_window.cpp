@@ -45,6 +45,7 @@ QString EffectOf(Command c) {
         case Command::ZoomIn: return Tr(QT_TRANSLATE_NOOP("Keys", "拡大"));
         case Command::ZoomOut: return Tr(QT_TRANSLATE_NOOP("Keys", "縮小"));
         case Command::ZoomReset: return Tr(QT_TRANSLATE_NOOP("Keys", "等倍"));
+        case Command::FullScreen: return Tr(QT_TRANSLATE_NOOP("Keys", "全画面表示 (Esc で戻る)"));
         case Command::Keys: return Tr(QT_TRANSLATE_NOOP("Keys", "この一覧"));
         case Command::Records:
         case Command::ColourSafeTiles:

@@ -12,7 +12,9 @@
 #include <QPalette>
 #include <QProxyStyle>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QToolTip>
 #include <QWindow>
@@ -91,7 +93,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
       // Only once framed can the frame be counted, and the stored zoom may
       // turn out not to fit after all.
       centring_(new WindowCentring(this, WindowCentring::On::OwnScreen, [this] {
-          if (zoom_ > LargestZoom()) ApplyZoom(LargestZoom());
+          if (!fullScreen_ && zoom_ > LargestZoom()) ApplyZoom(LargestZoom());
       })) {
     setWindowTitle(u"Vuvoza"_s);
     setWindowIcon(WindowIcon());
@@ -117,6 +119,42 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
         const QPointF at = ToClient(s.local);
         stepper_.MovedTo(at);
         PointerMovedTo(at);
+        // A touch that slides off the group it began on turns nothing.
+        if (touch_ && game().selection() != touch_->group) {
+            touch_->slid = true;
+            presenter_.ShowHeld(std::nullopt);
+        }
+    });
+    connect(board_, &BoardWidget::touchStarted, this, [this](const PointerSample& s) {
+        stepper_.Seen(s);
+        const QPointF at = ToClient(s.local);
+        stepper_.MovedTo(at);
+        PointerMovedTo(at);
+        touch_ = Touch{game().selection(), false};
+    });
+    connect(board_, &BoardWidget::touchHeld, this, [this](bool held) {
+        // The group's pointer cell, ringed: small, over the middle of the
+        // group, where the finger does not hide all of it.
+        if (held && touch_ && !touch_->slid && touch_->group) {
+            const Point cell = PointerCellOrigin(*touch_->group, game().lastRow());
+            presenter_.ShowHeld(Rect{cell.x, cell.y, kPointerCellWidth, kPointerCellHeight});
+        } else {
+            presenter_.ShowHeld(std::nullopt);
+        }
+    });
+    connect(board_, &BoardWidget::touchEnded, this, [this](Qt::MouseButton b, bool second) {
+        const bool slid = touch_ && touch_->slid;
+        touch_.reset();
+        presenter_.ShowHeld(std::nullopt);
+        if (slid) return;
+        if (second)
+            DoubleClicked(b);
+        else
+            ButtonPressed(b);
+    });
+    connect(board_, &BoardWidget::touchCancelled, this, [this] {
+        touch_.reset();
+        presenter_.ShowHeld(std::nullopt);
     });
     connect(board_, &BoardWidget::pressed, this, [this](Qt::MouseButton b, const PointerSample& s) {
         stepper_.Seen(s);
@@ -168,7 +206,7 @@ void MainWindow::BuildMenus() {
     gameMenu_->addAction(action(Command::Hint));
     gameMenu_->addAction(action(Command::Records));
     gameMenu_->addSeparator();
-    for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset})
+    for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset, Command::FullScreen})
         gameMenu_->addAction(action(c));
     gameMenu_->addSeparator();
     gameMenu_->addAction(action(Command::ColourSafeTiles));
@@ -257,6 +295,7 @@ void MainWindow::Run(Command c) {
         case Command::ZoomIn: Zoom(zoom::Step::In); break;
         case Command::ZoomOut: Zoom(zoom::Step::Out); break;
         case Command::ZoomReset: Zoom(zoom::Step::Reset); break;
+        case Command::FullScreen: SetFullScreen(!fullScreen_); break;
         case Command::ColourSafeTiles:
             ShowColourSafeTiles(action(c)->isChecked());
             // A store that cannot be written costs the setting, not the game.
@@ -349,6 +388,11 @@ void MainWindow::DoubleClicked(Qt::MouseButton button) {
 }
 
 void MainWindow::KeyPressed(Key key, bool zoomChord, bool shift) {
+    // Escape is a key of its own only as the way out of full screen.
+    if (key == Key::Escape && fullScreen_) {
+        action(Command::FullScreen)->trigger();
+        return;
+    }
     const KeyDecision d = DecideKey(key, zoomChord, game().selection().has_value(), shift);
     if (d.leavesTitle) session_.LeaveTitle();
     if (d.command)
@@ -379,8 +423,31 @@ void MainWindow::showEvent(QShowEvent* event) {
                 Qt::UniqueConnection);
 }
 
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The layout has given the board widget its new size already.
+    if (fullScreen_) FillScreen();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || game().hasEnded()) return;
+    // The window manager's own maximise and full screen are the game's full
+    // screen; its leaving full screen is the game's too. Queued: the window
+    // is not to change its state again from within the change.
+    const Qt::WindowStates state = windowState();
+    const bool wanted = state.testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (wanted != fullScreen_)
+        QMetaObject::invokeMethod(
+            this,
+            [this, wanted] {
+                if (wanted != fullScreen_ && !game().hasEnded()) SetFullScreen(wanted);
+            },
+            Qt::QueuedConnection);
+}
+
 void MainWindow::FitToScreen() {
-    if (game().hasEnded()) return;
+    if (game().hasEnded() || fullScreen_) return;
     // As at start-up: the zoom last chosen, as far as the screen has room for
     // it, so a screen that grows again gets it back.
     // Applied even at the same zoom: a screen of another ratio has another
@@ -394,14 +461,70 @@ void MainWindow::FitToScreen() {
 void MainWindow::ApplyZoom(int z) {
     zoom_ = z;
     const double ratio = devicePixelRatioF();
-    const int width = zoom::Logical(kClientWidth, z, ratio);
+    // As wide as the menu bar needs to show every title (at a fractional
+    // ratio 1x is narrower than the titles), the board centred, the rest
+    // black; otherwise just the zoomed board.
+    const int width = std::max(zoom::Logical(kClientWidth, z, ratio), MenuBarWidth());
     const int height = zoom::Logical(kClientHeight, z, ratio);
     board_->setFixedSize(width, height);
     presenter_.SetZoom(z, ratio);
-    // Fixed to the zoomed board: the menu bar's own width must not widen the
-    // window past the client area.
     const int barHeight = menuBar()->heightForWidth(width);
     setFixedSize(width, (barHeight > 0 ? barHeight : menuBar()->sizeHint().height()) + height);
+}
+
+int MainWindow::MenuBarWidth() const {
+    // The bar lays its titles out one after the other whatever its own width
+    // and only then hides those past its edge; the last one's far edge, the
+    // bar's margin and its panel's frame after it, is the width that hides
+    // none.
+    const QMenuBar* bar = menuBar();
+    const QStyle* style = bar->style();
+    int extent = 0;
+    for (QAction* a : bar->actions()) {
+        const QRect g = bar->actionGeometry(a);
+        if (g.isEmpty()) continue;
+        extent = std::max(extent, bar->isRightToLeft() ? bar->width() - g.left() : g.right() + 1);
+    }
+    return extent + style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar) +
+           style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar) +
+           2 * style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
+}
+
+void MainWindow::SetFullScreen(bool on) {
+    if (on == fullScreen_ || game().hasEnded()) return;
+    fullScreen_ = on;
+    action(Command::FullScreen)->setChecked(on);
+    // The screen decides the zoom meanwhile.
+    for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset})
+        action(c)->setEnabled(!on);
+    if (on) {
+        windowedZoom_ = zoom_;
+        windowedPlace_ = geometry().topLeft();
+        // Sized by the screen from here on.
+        board_->setMinimumSize(0, 0);
+        board_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+        FillScreen();
+    } else {
+        showNormal();
+        ApplyZoom(windowedZoom_);
+        // The client area where it was, as the window manager frames it
+        // again (Qt's own restore puts the frame's corner where the screen's
+        // was); a compositor places it anew by itself.
+        if (ClientPlacesWindows()) setGeometry(QRect(windowedPlace_, size()));
+    }
+    // The pointer rests where it was while the board moved under it.
+    SelectUnderPointer();
+}
+
+void MainWindow::FillScreen() {
+    const double ratio = board_->devicePixelRatioF();
+    zoom_ = zoom::Filling(static_cast<int>(board_->width() * ratio + 1e-6),
+                          static_cast<int>(board_->height() * ratio + 1e-6), ratio);
+    presenter_.SetZoom(zoom_, ratio);
+    board_->update();
 }
 
 int MainWindow::LargestZoom() const {
@@ -416,6 +539,7 @@ int MainWindow::LargestZoom() const {
 }
 
 void MainWindow::Zoom(zoom::Step step) {
+    if (fullScreen_) return;
     const int z = zoom::After(step, zoom_, LargestZoom());
     if (z == zoom_) return;
     const QRect before = frameGeometry();
@@ -437,7 +561,9 @@ void MainWindow::Zoom(zoom::Step step) {
 
 QPointF MainWindow::ToClient(QPointF logical) const {
     const double ratio = board_->devicePixelRatioF();
-    return {zoom::ToClient(logical.x(), zoom_, ratio), zoom::ToClient(logical.y(), zoom_, ratio)};
+    const QPoint origin = presenter_.Origin();
+    return {zoom::ToClient(logical.x(), zoom_, ratio, origin.x()),
+            zoom::ToClient(logical.y(), zoom_, ratio, origin.y())};
 }
 
 }  // namespace vuvoza

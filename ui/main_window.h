@@ -74,8 +74,15 @@ public:
     // screen's available area holds; a new zoom is stored at once. The
     // window keeps its centre where the platform lets it move, and never
     // leaves the screen's available area.
+    // Not in full screen, where the screen decides the zoom.
     void Zoom(zoom::Step step);
     int zoom() const { return zoom_; }
+    // Full screen: the board at the largest whole zoom the screen holds
+    // (zoom::Filling, past 4x too), centred, the rest black, the menu bar
+    // kept. Leaving it brings back the window's zoom and place as they were.
+    // Nothing is stored.
+    void SetFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
     // The per-user store, read once when the window is made; written to on
     // every change of size or zoom without waiting for the disk.
     SettingsStore& settings() { return settings_; }
@@ -96,6 +103,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // What command c's action does when triggered; only actions trigger it,
@@ -115,6 +124,10 @@ private:
     void StepSelection(Arrow arrow);
     void SelectUnderPointer();
     void ApplyZoom(int z);
+    // The full screen's zoom for the board widget as it is now.
+    void FillScreen();
+    // The width the menu bar needs to show every title, in logical pixels.
+    int MenuBarWidth() const;
     int LargestZoom() const;
     // The zoom last chosen as far as the screen has room for it, and the
     // window kept on the screen: for a screen that changed under the window.
@@ -144,6 +157,17 @@ private:
     // The stored zoom, or the last one the zoom keys chose; zoom_ is smaller
     // while the screen has no room for it.
     int chosenZoom_ = zoom::kMin;
+    bool fullScreen_ = false;
+    // The touch in progress: the group it began on, and whether it has slid
+    // off it since.
+    struct Touch {
+        std::optional<GroupAddress> group;
+        bool slid = false;
+    };
+    std::optional<Touch> touch_;
+    // The window's zoom and its client area's corner before full screen.
+    int windowedZoom_ = zoom::kMin;
+    QPoint windowedPlace_;
 };
 
 }  // namespace vuvoza

@@ -10,6 +10,17 @@
 
 namespace vuvoza {
 
+namespace {
+
+// Where the picture starts in the board widget, as the presenter centres it.
+QPoint OriginIn(const QWidget& board, int zoom) {
+    const double ratio = board.devicePixelRatioF();
+    return {zoom::Origin(board.width(), kClientWidth, zoom, ratio),
+            zoom::Origin(board.height(), kClientHeight, zoom, ratio)};
+}
+
+}  // namespace
+
 std::optional<QPointF> PointerStepper::Resting(int zoom) const {
     if (!placeable_) return known_;
     // QCursor's place is rounded to whole logical pixels; on a scaled desktop
@@ -21,7 +32,9 @@ std::optional<QPointF> PointerStepper::Resting(int zoom) const {
     const QPointF local = exact ? lastSample_->local : QPointF(board_->mapFromGlobal(cursor));
     if (!QRectF(board_->rect()).contains(local)) return std::nullopt;
     const double ratio = board_->devicePixelRatioF();
-    return QPointF(zoom::ToClient(local.x(), zoom, ratio), zoom::ToClient(local.y(), zoom, ratio));
+    const QPoint o = OriginIn(*board_, zoom);
+    return QPointF(zoom::ToClient(local.x(), zoom, ratio, o.x()),
+                   zoom::ToClient(local.y(), zoom, ratio, o.y()));
 }
 
 std::optional<GroupAddress> PointerStepper::Step(Arrow arrow, std::optional<GroupAddress> selection,
@@ -66,8 +79,9 @@ void PointerStepper::PlaceOn(GroupAddress g, std::optional<QPointF> within, int 
     // guards the rule against a layout that broke it: a place outside is
     // never taken.
     const double ratio = board_->devicePixelRatioF();
-    const QPointF logical(zoom::ToLogical(to.x(), zoom, ratio),
-                          zoom::ToLogical(to.y(), zoom, ratio));
+    const QPoint o = OriginIn(*board_, zoom);
+    const QPointF logical(zoom::ToLogical(to.x(), zoom, ratio, o.x()),
+                          zoom::ToLogical(to.y(), zoom, ratio, o.y()));
     if (!QRectF(board_->rect()).contains(logical)) return;
     QCursor::setPos(board_->mapToGlobal(logical).toPoint());
 }

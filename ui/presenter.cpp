@@ -21,19 +21,47 @@ Presenter::~Presenter() {
     window_.onChange = nullptr;
 }
 
+namespace {
+
+// The held mark: a white ring one surface pixel wide just outside the marked
+// rectangle and a black one just inside, so that it shows on every tile.
+constexpr int kHeldRing = 1;
+
+}  // namespace
+
 void Presenter::SetZoom(int zoom, double ratio) {
     const int block = zoom::Block(zoom, ratio);
     ratio_ = ratio;
+    zoom_ = zoom;
     if (block == block_ && !frame_.isNull()) return;
     block_ = block;
     frame_ = QImage(window_.width() * block_, window_.height() * block_, QImage::Format_RGB32);
     Convert({0, 0, window_.width(), window_.height()});
 }
 
+QPoint Presenter::Origin() const {
+    return {zoom::Origin(client_->width(), window_.width(), zoom_, ratio_),
+            zoom::Origin(client_->height(), window_.height(), zoom_, ratio_)};
+}
+
 QRect Presenter::ToLogical(const QRect& device) const {
-    return QRectF(device.x() / ratio_, device.y() / ratio_, device.width() / ratio_,
-                  device.height() / ratio_)
+    const QPoint o = Origin();
+    return QRectF((device.x() + o.x()) / ratio_, (device.y() + o.y()) / ratio_,
+                  device.width() / ratio_, device.height() / ratio_)
         .toAlignedRect();
+}
+
+void Presenter::ShowHeld(std::optional<Rect> r) {
+    if (r == held_) return;
+    for (const std::optional<Rect>& m : {held_, r}) {
+        if (!m) continue;
+        const int edge = kHeldRing * block_;
+        const QRect changed = ToLogical(QRect(m->x * block_ - edge, m->y * block_ - edge,
+                                              m->w * block_ + 2 * edge, m->h * block_ + 2 * edge));
+        ownDirty_ += changed;
+        client_->update(changed);
+    }
+    held_ = r;
 }
 
 void Presenter::Convert(const Rect& r) {
@@ -81,22 +109,42 @@ void Presenter::Paint(QPaintEvent* event) {
     // needed, as nothing is scaled. A rectangle the platform asked for may
     // cut through a block; the whole block is drawn and clipped to it.
     painter.setWorldTransform(QTransform::fromScale(1 / ratio_, 1 / ratio_));
-    const QRect picture = frame_.rect();
+    const QPoint o = Origin();
+    const QRect picture(o, frame_.size());
+    QRegion drawn;
     for (const QRect& r : asked) {
         const QRectF d(r.x() * ratio_, r.y() * ratio_, r.width() * ratio_, r.height() * ratio_);
-        const int left = static_cast<int>(std::floor(d.left())) / block_ * block_;
-        const int top = static_cast<int>(std::floor(d.top())) / block_ * block_;
-        const int right = static_cast<int>(std::ceil(d.right()));
-        const int bottom = static_cast<int>(std::ceil(d.bottom()));
-        const QRect from =
-            QRect(QPoint(left, top), QPoint((right + block_ - 1) / block_ * block_ - 1,
-                                            (bottom + block_ - 1) / block_ * block_ - 1)) &
-            picture;
-        if (!from.isEmpty()) painter.drawImage(from.topLeft(), frame_, from);
-        // The part of a logical pixel past the last block.
-        const QRect beyond(QPoint(left, top), QPoint(right - 1, bottom - 1));
-        for (const QRect& rest : QRegion(beyond) - QRegion(picture))
+        const QRect need(
+            QPoint(static_cast<int>(std::floor(d.left())), static_cast<int>(std::floor(d.top()))),
+            QPoint(static_cast<int>(std::ceil(d.right())) - 1,
+                   static_cast<int>(std::ceil(d.bottom())) - 1));
+        drawn += need;
+        const QRect inside = need & picture;
+        if (!inside.isEmpty()) {
+            // Whole blocks, measured from the picture's corner.
+            const QRect from = inside.translated(-o);
+            const QPoint first(from.left() / block_ * block_, from.top() / block_ * block_);
+            const QPoint last((from.right() / block_ + 1) * block_ - 1,
+                              (from.bottom() / block_ + 1) * block_ - 1);
+            const QRect blocks = QRect(first, last) & frame_.rect();
+            painter.drawImage(blocks.topLeft() + o, frame_, blocks);
+        }
+        // Around the picture, and the part of a logical pixel past its last
+        // block.
+        for (const QRect& rest : QRegion(need) - QRegion(picture))
             painter.fillRect(rest, Qt::black);
+    }
+    if (held_) {
+        painter.setClipRegion(drawn);
+        const int b = block_;
+        const QRect inner(o.x() + held_->x * b, o.y() + held_->y * b, held_->w * b, held_->h * b);
+        const QRect outer =
+            inner.adjusted(-kHeldRing * b, -kHeldRing * b, kHeldRing * b, kHeldRing * b);
+        const QRect innermost =
+            inner.adjusted(kHeldRing * b, kHeldRing * b, -kHeldRing * b, -kHeldRing * b);
+        for (const QRect& ring : QRegion(outer) - QRegion(inner)) painter.fillRect(ring, Qt::white);
+        for (const QRect& ring : QRegion(inner) - QRegion(innermost))
+            painter.fillRect(ring, Qt::black);
     }
     painter.end();
 

@@ -5,12 +5,16 @@
 // the client widget to repaint it, enlarged by the window's zoom. A repaint
 // the platform asks for on its own (the window was exposed) is answered by
 // redrawing the surface first, as the game keeps no picture of the window
-// apart from the surface itself.
+// apart from the surface itself. The client widget may be larger than the
+// zoomed surface (full screen, a menu bar wider than the board): the surface
+// is then centred in it on whole device pixels, the rest black.
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRegion>
 #include <functional>
+#include <optional>
 
 #include "render/surface.h"
 
@@ -37,6 +41,14 @@ public:
     // device pixel ratio; 1 and 1 at first). The caller resizes the widget
     // to zoom::Logical of the surface's size.
     void SetZoom(int zoom, double ratio);
+    // Where the surface's corner lies in the client widget as it is now, in
+    // device pixels (zoom::Origin along each axis).
+    QPoint Origin() const;
+    // A mark drawn over the surface, around `r` (in surface pixels), or none:
+    // a touch held long enough to turn clockwise when it ends. Drawn onto the
+    // screen only, in whole blocks; the surface is left as it is.
+    void ShowHeld(std::optional<Rect> r);
+    const std::optional<Rect>& held() const { return held_; }
 
 private:
     void OnWindowChange(const Rect& r);
@@ -48,8 +60,10 @@ private:
     Surface& window_;
     QWidget* client_;
     std::function<void()> redraw_;
+    int zoom_ = 1;
     int block_ = 0;
     double ratio_ = 1;
+    std::optional<Rect> held_;
 
     // The client area as last converted for the screen, in device pixels
     // (block_ per picture pixel), and the parts of it

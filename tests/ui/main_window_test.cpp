@@ -72,6 +72,7 @@ private slots:
             {Command::ZoomIn, u"Zoom in(&I)"_s, u"Ctrl++"_s},
             {Command::ZoomOut, u"Zoom out(&O)"_s, u"Ctrl+-"_s},
             {Command::ZoomReset, u"Actual size(&A)"_s, u"Ctrl+0"_s},
+            {Command::FullScreen, u"Full screen(&F)"_s, u"F11"_s},
             {Command::ColourSafeTiles, u"Colour-safe tiles(&C)"_s, QString()},
             {Command::Keys, u"Keys(&K)"_s, u"F1"_s},
             {Command::Quit, u"Quit(&Q)"_s, u"Ctrl+Q"_s}};
@@ -86,10 +87,11 @@ private slots:
             QCOMPARE(listed[i]->shortcut().toString(), key);
         }
         QVERIFY(w->action(Command::ColourSafeTiles)->isCheckable());
-        // Separators after Records, after the zoom items, around the
-        // colour-safe item and before Quit.
+        QVERIFY(w->action(Command::FullScreen)->isCheckable());
+        // Separators after Records, after the zoom items and full screen,
+        // around the colour-safe item and before Quit.
         QCOMPARE(game.size(), items.size() + 4);
-        for (int i : {5, 9, 11, 13})
+        for (int i : {5, 10, 12, 14})
             QVERIFY2(game[i]->isSeparator(), qPrintable(QString::number(i)));
 
         const QList<QAction*> layers = w->layersMenu()->actions();

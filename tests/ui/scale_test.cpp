@@ -10,10 +10,12 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,7 @@
 #include "ui/main_window.h"
 
 using namespace vuvoza;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -43,10 +46,20 @@ QString StoreFile() {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Vuvoza/Vuvoza.conf");
 }
 
+// zoom 0: full screen.
 std::unique_ptr<MainWindow> Open(int zoom) {
     auto w = std::make_unique<MainWindow>(PatternSheet());
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the window was never exposed");
+    if (zoom == 0) {
+        w->SetFullScreen(true);
+        const QSize screen = w->screen()->geometry().size();
+        if (!QTest::qWaitFor([&] { return w->size() == screen; })) qFatal("full screen never came");
+        w->session().ChooseRows(7);
+        do w->action(Command::Shuffle)->trigger();
+        while (w->game().isSolved());
+        return w;
+    }
     // From 1x: at a fractional ratio a first start may open larger.
     w->Zoom(zoom::Step::Reset);
     for (int z = 1; z < zoom; ++z) w->Zoom(zoom::Step::In);
@@ -57,10 +70,18 @@ std::unique_ptr<MainWindow> Open(int zoom) {
     return w;
 }
 
+// Where the picture starts in the board widget, in device pixels: centred
+// where the widget is wider (a menu bar wider than the board).
+QPoint Origin(const MainWindow& w) {
+    return {zoom::Origin(w.board()->width(), kClientWidth, w.zoom(), g_ratio),
+            zoom::Origin(w.board()->height(), kClientHeight, w.zoom(), g_ratio)};
+}
+
 // A pointer movement as the platform reports one at device pixel (dx, dy) of
-// the client area: in the window's logical pixels, exactly.
+// the picture: in the window's logical pixels, exactly.
 void MoveToDevicePixel(MainWindow& w, int dx, int dy) {
-    const QPointF at = QPointF(w.board()->mapTo(&w, QPoint())) + QPointF(dx, dy) / g_ratio;
+    const QPointF at =
+        QPointF(w.board()->mapTo(&w, QPoint())) + QPointF(QPoint(dx, dy) + Origin(w)) / g_ratio;
     QMouseEvent e(QEvent::MouseMove, at, at, w.windowHandle()->mapToGlobal(at), Qt::NoButton,
                   Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.windowHandle(), &e);
@@ -90,6 +111,7 @@ private slots:
         QTest::addColumn<int>("zoom");
         QTest::newRow("1x") << 1;
         QTest::newRow("2x") << 2;
+        QTest::newRow("full screen") << 0;
     }
 
     // Each client pixel is a solid block of zoom x round(ratio) device pixels
@@ -101,16 +123,24 @@ private slots:
         auto w = Open(zoom);
         w->PointerMovedTo({90, 40});
         const QImage shot = w->board()->grab().toImage();
-        const int b = zoom * g_whole;
-        const QSize picture = QSize(192, 152) * b;
-        QVERIFY(shot.width() >= picture.width() && shot.width() - picture.width() <= g_whole);
-        QVERIFY(shot.height() >= picture.height() && shot.height() - picture.height() <= g_whole);
+        const int b = w->zoom() * g_whole;
+        const QRect picture(Origin(*w), QSize(192, 152) * b);
+        QVERIFY(shot.width() >= picture.width());
+        if (zoom == 0) {
+            // The largest whole zoom the screen holds below the menu bar.
+            QVERIFY(shot.width() < picture.width() + 192 * g_whole ||
+                    shot.height() < picture.height() + 152 * g_whole);
+            QCOMPARE(w->board()->width(), w->screen()->geometry().width());
+        } else {
+            QVERIFY(shot.height() - picture.height() <= g_whole);
+        }
         const Surface& s = w->pictures().window;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
-                if (shot.pixel(x, y) != (x < picture.width() && y < picture.height()
-                                             ? 0xFF000000u | s.at(x / b, y / b)
-                                             : 0xFF000000u))
+                if (shot.pixel(x, y) !=
+                    (picture.contains(x, y)
+                         ? 0xFF000000u | s.at((x - picture.x()) / b, (y - picture.y()) / b)
+                         : 0xFF000000u))
                     QFAIL(
                         qPrintable(QStringLiteral("device pixel (%1, %2) differs").arg(x).arg(y)));
     }
@@ -124,8 +154,8 @@ private slots:
         QTest::addColumn<int>("boundary");   // in client pixels
         QTest::addColumn<QPoint>("before");  // (slot, row) on its near side
         QTest::addColumn<QPoint>("after");
-        for (int zoom : {1, 2}) {
-            const QString z = QStringLiteral("%1x ").arg(zoom);
+        for (int zoom : {1, 2, 0}) {
+            const QString z = zoom ? QStringLiteral("%1x ").arg(zoom) : u"full screen "_s;
             QTest::newRow(qPrintable(z + "left"))
                 << zoom << false << 86 << QPoint(1, 3) << QPoint(2, 3);
             QTest::newRow(qPrintable(z + "right"))
@@ -144,7 +174,7 @@ private slots:
         QFETCH(QPoint, before);
         QFETCH(QPoint, after);
         auto w = Open(zoom);
-        const int b = zoom * g_whole;
+        const int b = w->zoom() * g_whole;
         const int edge = boundary * b;             // the first device pixel past it
         const int across = 90 * b, down = 82 * b;  // inside the cell on the other axis
         for (int d : {edge - 1, edge}) {
@@ -168,20 +198,38 @@ private slots:
     void stepAfterTheWindowMoved() {
         if (g_ratio == 1) QSKIP("the exact place is kept only on a scaled desktop");
         auto w = Open(1);
-        const QPoint inCell(90 * g_whole + 1, 82 * g_whole);  // in (2, 3)
+        const QPoint inCell = QPoint(90 * g_whole + 1, 82 * g_whole) + Origin(*w);  // in (2, 3)
         const QPointF at =
             QPointF(w->board()->mapTo(w.get(), QPoint())) + QPointF(inCell) / g_ratio;
         QCursor::setPos(w->windowHandle()->mapToGlobal(at).toPoint());
         QCoreApplication::processEvents();
-        MoveToDevicePixel(*w, inCell.x(), inCell.y());
+        MoveToDevicePixel(*w, inCell.x() - Origin(*w).x(), inCell.y() - Origin(*w).y());
         QCOMPARE(Selected(*w), QPoint(2, 3));
         w->move(w->pos() + QPoint(24, 0));  // now in (0, 3)
         QTest::keyClick(w->board(), Qt::Key_Right);
         const QPointF now = w->board()->mapFromGlobal(QPointF(QCursor::pos()));
-        const GroupAddress g = PointerCell(zoom::ToClient(now.x(), 1, g_ratio),
-                                           zoom::ToClient(now.y(), 1, g_ratio), 6);
+        const GroupAddress g = PointerCell(zoom::ToClient(now.x(), 1, g_ratio, Origin(*w).x()),
+                                           zoom::ToClient(now.y(), 1, g_ratio, Origin(*w).y()), 6);
         QCOMPARE(QPoint(g.slot, g.row), QPoint(3, 3));
         QCOMPARE(Selected(*w), QPoint(3, 3));
+    }
+
+    // Every title of the menu bar is shown at every zoom the screen holds,
+    // none put behind the bar's overflow button.
+    void everyMenuTitleShown() {
+        auto w = Open(1);
+        for (int zoom = 1; zoom <= g_largest; ++zoom) {
+            if (zoom > 1) w->Zoom(zoom::Step::In);
+            QCOMPARE(w->zoom(), zoom);
+            QCoreApplication::processEvents();
+            const QMenuBar* bar = w->menuBar();
+            const auto* overflow = bar->findChild<QToolButton*>(u"qt_menubar_ext_button"_s);
+            QVERIFY2(!overflow || overflow->isHidden(), qPrintable(QString::number(zoom)));
+            for (QAction* a : bar->actions())
+                QVERIFY2(bar->rect().contains(bar->actionGeometry(a)),
+                         qPrintable(QStringLiteral("%1 at %2x").arg(a->text()).arg(zoom)));
+            QCOMPARE(w->board()->width(), w->width());
+        }
     }
 
     // The screen (1280 x 600 logical pixels) holds 3x but not 4x at a whole
