@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "desktop/key_place.h"
+
 namespace vuvoza {
 
 namespace {
@@ -59,9 +61,7 @@ void BoardWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void BoardWidget::keyPressEvent(QKeyEvent* e) {
-    const Qt::KeyboardModifiers m = e->modifiers();
-    emit keyPressed(KeyOf(*e), m.testFlag(Qt::ControlModifier) && !m.testFlag(Qt::AltModifier),
-                    m.testFlag(Qt::ShiftModifier));
+    emit keyPressed({e->key(), e->modifiers(), MainDigitUnder(*e)});
 }
 
 PointerSample BoardWidget::Sample(const QSinglePointEvent& e) const {

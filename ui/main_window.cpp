@@ -230,6 +230,9 @@ void MainWindow::CheckSizeItem() {
 // --- Commands ----------------------------------------------------------------
 
 void MainWindow::Run(Command c) {
+    // The keys come here directly and the menus through the action: a
+    // disabled command (all of them after Quit) runs nothing either way.
+    if (!action(c)->isEnabled()) return;
     // A command chosen from an open menu, by its item or by a key the menu
     // shows beside one, closes the menu as choosing any item does.
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -253,7 +256,7 @@ void MainWindow::Run(Command c) {
         case Command::StepRight:
         case Command::StepDown: StepSelection(*ArrowOf(c)); break;
         case Command::Hint: session_.AskHint(); break;
-        case Command::Records: RecordsDialog::Open(this, settings_); break;
+        case Command::Records: RecordsDialog::Open(this, settings_, commands_); break;
         case Command::ZoomIn: Zoom(zoom::Step::In); break;
         case Command::ZoomOut: Zoom(zoom::Step::Out); break;
         case Command::ZoomReset: Zoom(zoom::Step::Reset); break;
@@ -348,11 +351,11 @@ void MainWindow::DoubleClicked(Qt::MouseButton button) {
     session_.Turn(button == Qt::RightButton);
 }
 
-void MainWindow::KeyPressed(Key key, bool zoomChord, bool shift) {
-    const KeyDecision d = DecideKey(key, zoomChord, game().selection().has_value(), shift);
+void MainWindow::KeyPressed(const KeyPress& press) {
+    const KeyDecision d = DecideKey(press, game().selection().has_value());
     if (d.leavesTitle) session_.LeaveTitle();
     if (d.command)
-        action(*d.command)->trigger();
+        Run(*d.command);
     else if (d.stepsInPlace)
         SelectUnderPointer();
 }
