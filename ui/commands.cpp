@@ -52,7 +52,11 @@ void CommandTable::SetEnabled(bool enabled) {
 }
 
 void CommandTable::OfferQuit(QWidget* window) const {
+    // Once per window: two actions of one key would leave Qt matching neither.
+    const auto name = QStringLiteral("quitKeys");
+    if (window->findChild<QAction*>(name, Qt::FindDirectChildrenOnly)) return;
     auto* quit = new QAction(window);
+    quit->setObjectName(name);
     quit->setShortcuts(ShownKeys(Command::Quit));
     quit->setShortcutContext(Qt::WindowShortcut);
     window->addAction(quit);

@@ -271,7 +271,8 @@ public:
     void SetEnabled(bool enabled);
     // The Quit keys run Quit in `window` too, a window of the game other than
     // the main one (its dialogs), while it is the active window: there Qt
-    // matches them, as the board's key table does not see its keys.
+    // matches them, as the board's key table does not see its keys. Again
+    // for the same window does nothing.
     void OfferQuit(QWidget* window) const;
 
 signals:

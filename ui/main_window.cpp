@@ -266,7 +266,7 @@ void MainWindow::Run(Command c) {
             WriteColourSafe(settings_, action(c)->isChecked());
             break;
         case Command::Keys: KeysWindow::Open(this, commands_); break;
-        case Command::About: AboutDialog::Open(windowIcon()); break;
+        case Command::About: commands_.OfferQuit(AboutDialog::Open(windowIcon())); break;
     }
 }
 

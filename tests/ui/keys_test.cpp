@@ -51,6 +51,46 @@ private slots:
         QVERIFY(shown.contains(u"Ctrl+Q"_s));
     }
 
+    // Keys the menus do not show: the keypad without Num Lock, a chord with
+    // a modifier more than shown, and keys that run nothing.
+    void decisions_data() {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<int>("place");  // -1: none
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("command");  // -1: none, the selection follows the pointer
+        const Qt::KeyboardModifiers none, pad(Qt::KeypadModifier), ctrl(Qt::ControlModifier);
+        QTest::newRow("keypad 4 without Num Lock")
+            << int(Qt::Key_Left) << pad << -1 << false << int(Command::StepLeft);
+        QTest::newRow("keypad Del without Num Lock")
+            << int(Qt::Key_Delete) << pad << -1 << true << int(Command::TurnCounterClockwise);
+        QTest::newRow("Ctrl+Shift+Y")
+            << int(Qt::Key_Y) << (ctrl | Qt::ShiftModifier) << -1 << false << int(Command::Redo);
+        QTest::newRow("Delete, nothing selected")
+            << int(Qt::Key_Delete) << none << -1 << false << -1;
+        QTest::newRow("Page Down, nothing selected")
+            << int(Qt::Key_PageDown) << none << -1 << false << -1;
+        QTest::newRow("Ctrl+Alt+- is no zoom")
+            << int(Qt::Key_Minus) << (ctrl | Qt::AltModifier) << -1 << false << -1;
+        QTest::newRow("French Alt+6 is the 6 key")
+            << int(Qt::Key_Minus) << Qt::KeyboardModifiers(Qt::AltModifier) << 6 << false
+            << int(Command::Size6);
+        QTest::newRow("Q alone") << int(Qt::Key_Q) << none << -1 << false << -1;
+    }
+
+    void decisions() {
+        QFETCH(int, qtKey);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(int, place);
+        QFETCH(bool, selected);
+        QFETCH(int, command);
+        const KeyDecision d =
+            DecideKey({qtKey, mods, place < 0 ? std::nullopt : std::optional(place)}, selected);
+        QCOMPARE(d.command ? int(*d.command) : -1, command);
+        QCOMPARE(d.stepsInPlace, command < 0);
+        if (d.command) QCOMPARE(d.leavesTitle, RowOf(*d.command).leavesTitle);
+    }
+
     // The main keyboard's row of digits in the evdev numbering, and no other key.
     void evdevPlaces_data() {
         QTest::addColumn<uint>("keycode");

@@ -927,13 +927,15 @@ private slots:
     }
 
     // Ctrl+Q quits from every window of the game that can have the keyboard:
-    // the completion message (which goes first) and the Keys and Records
-    // windows, each the active window. The solve is recorded all the same.
+    // the completion message (which goes first), the Keys and Records windows
+    // and the About dialog, each the active window. The solve is recorded all
+    // the same.
     void ctrlQQuitsFromEveryWindow_data() {
         QTest::addColumn<int>("window");
         QTest::newRow("completion message") << 0;
         QTest::newRow("Keys window") << 1;
         QTest::newRow("Records window") << 2;
+        QTest::newRow("About dialog, opened twice") << 3;
     }
 
     void ctrlQQuitsFromEveryWindow() {
@@ -944,12 +946,13 @@ private slots:
         if (window == 0) {
             active = CompleteShuffledDeal(*w, 2);
         } else {
-            if (window == 1)
-                QTest::keyClick(w->board(), Qt::Key_F1);
-            else
-                w->action(Command::Records)->trigger();
-            active = window == 1 ? static_cast<QWidget*>(OpenWindow<KeysWindow>())
-                                 : OpenWindow<RecordsDialog>();
+            if (window == 1) QTest::keyClick(w->board(), Qt::Key_F1);
+            if (window == 2) w->action(Command::Records)->trigger();
+            for (int times = 0; window == 3 && times < 2; ++times)
+                w->action(Command::About)->trigger();
+            active = window == 1   ? static_cast<QWidget*>(OpenWindow<KeysWindow>())
+                     : window == 2 ? static_cast<QWidget*>(OpenWindow<RecordsDialog>())
+                                   : OpenWindow<AboutDialog>();
         }
         QVERIFY(active);
         active->activateWindow();
