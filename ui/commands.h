@@ -107,7 +107,9 @@ constexpr KeyBinding Ctrl(Qt::Key k, Pad pad = Pad::Either) {
 // Shuffle, Quit and "(&?)" are the system's own menu captions, and the
 // captions of the menu items added since follow their pattern; the turn and
 // step commands are in no menu and name the command for a tooltip. The size
-// captions are plain digits in every language. In the order of Command.
+// captions are plain digits in every language, each its own access key: in
+// the open Layers menu the digit chooses its item, as a letter does in the
+// Game menu, and the menu shows no key beside it. In the order of Command.
 inline constexpr std::array<CommandRow, kCommandCount> kCommands = [] {
     using namespace commands_detail;
     using enum Command;
@@ -138,10 +140,10 @@ inline constexpr std::array<CommandRow, kCommandCount> kCommands = [] {
          QT_TRANSLATE_NOOP("Commands", "Quit(&Q)"),
          QT_TRANSLATE_NOOP("Keys", "終了"),
          {Ctrl(Qt::Key_Q)}},
-        size(Size4, "4", Qt::Key_4),
-        size(Size5, "5", Qt::Key_5),
-        size(Size6, "6", Qt::Key_6),
-        size(Size7, "7", Qt::Key_7),
+        size(Size4, "&4", Qt::Key_4),
+        size(Size5, "&5", Qt::Key_5),
+        size(Size6, "&6", Qt::Key_6),
+        size(Size7, "&7", Qt::Key_7),
         {TurnCounterClockwise,
          QT_TRANSLATE_NOOP("Commands", "Turn counter-clockwise"),
          QT_TRANSLATE_NOOP("Keys", "選んだ組を左回りに回す"),

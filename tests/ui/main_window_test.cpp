@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(layers.size(), 4);
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(layers[i], w->action(SizeCommand(i + 3)));
-            QCOMPARE(layers[i]->text(), QString::number(i + 4));
+            QCOMPARE(layers[i]->iconText(), QString::number(i + 4));
             QVERIFY(layers[i]->shortcut().isEmpty());
             QVERIFY(layers[i]->isCheckable());
             // Radio dots instead of check marks would come with an exclusive group.
