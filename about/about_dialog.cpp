@@ -154,7 +154,7 @@ AboutDialog::AboutDialog() {
     PlaceUrl();
 }
 
-void AboutDialog::Open(const QIcon& icon) {
+AboutDialog* AboutDialog::Open(const QIcon& icon) {
     static SingleWindow<AboutDialog> shown;
     AboutDialog* open = shown.Show([] {
         auto* made = new AboutDialog;
@@ -164,6 +164,7 @@ void AboutDialog::Open(const QIcon& icon) {
         return made;
     });
     open->SetIcon(icon);
+    return open;
 }
 
 AboutDialog::UrlOpener AboutDialog::SetUrlOpener(UrlOpener opener) {

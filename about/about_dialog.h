@@ -34,8 +34,8 @@ public:
 
     // Shows the dialog with `icon` as its window icon and in its icon box,
     // creating it centred on the screen if none is open, else refreshing the
-    // open one and raising it. Returns at once.
-    static void Open(const QIcon& icon);
+    // open one and raising it. Returns at once, with the open dialog.
+    static AboutDialog* Open(const QIcon& icon);
 
     // Replaces what a click on the link calls (QDesktopServices::openUrl by
     // default; an empty function restores that). Returns the previous opener,

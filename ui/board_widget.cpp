@@ -10,6 +10,8 @@
 #include <QTouchEvent>
 #include <cmath>
 
+#include "desktop/key_place.h"
+
 namespace vuvoza {
 
 namespace {
@@ -80,9 +82,7 @@ void BoardWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void BoardWidget::keyPressEvent(QKeyEvent* e) {
-    const Qt::KeyboardModifiers m = e->modifiers();
-    emit keyPressed(KeyOf(*e), m.testFlag(Qt::ControlModifier) && !m.testFlag(Qt::AltModifier),
-                    m.testFlag(Qt::ShiftModifier));
+    emit keyPressed({e->key(), e->modifiers(), MainDigitUnder(*e)});
 }
 
 void BoardWidget::Touch(QTouchEvent* e) {

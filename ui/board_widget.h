@@ -51,8 +51,8 @@ signals:
     void pressed(Qt::MouseButton button, const PointerSample& at);
     // The second press of a double click, which Qt reports only as such.
     void doubleClicked(Qt::MouseButton button, const PointerSample& at);
-    // A key press; zoomChord: Ctrl held without Alt; shift: Shift held.
-    void keyPressed(Key key, bool zoomChord, bool shift);
+    // A key press, with the place of a digit key where the platform tells.
+    void keyPressed(const KeyPress& press);
     // The platform asks for `event`'s region to be painted.
     void paintRequested(QPaintEvent* event);
     // A touch began at `at` (its first finger; a pointerMoved follows for

@@ -1,46 +1,13 @@
 #include "ui/keys.h"
 
-#include <QGuiApplication>
-#include <QKeyEvent>
-
-using namespace Qt::StringLiterals;
+#include <array>
 
 namespace vuvoza {
 
 namespace {
 
-Key Offset(Key first, int by) {
-    return static_cast<Key>(static_cast<int>(first) + by);
-}
-
-}  // namespace
-
-Key KeyOf(int qtKey, bool keypad, std::uint32_t nativeScanCode, bool evdevScanCodes) {
-    // The main keyboard's digits by their place, before any name: the French
-    // 6 key types '-' and the German Shift+0 '=', the names of zoom keys, the
-    // French 0 key types 'à' and a US Shift+0 ')'.
-    if (evdevScanCodes && !keypad) {
-        if (nativeScanCode >= kEvdevKeycode4 && nativeScanCode < kEvdevKeycode4 + 4)
-            return Offset(Key::Main4, static_cast<int>(nativeScanCode - kEvdevKeycode4));
-        if (nativeScanCode == kEvdevKeycode0) return Key::Main0;
-    }
-    if (qtKey >= Qt::Key_4 && qtKey <= Qt::Key_7)
-        return Offset(keypad ? Key::Pad4 : Key::Main4, qtKey - Qt::Key_4);
-    if (qtKey == Qt::Key_0) return keypad ? Key::Pad0 : Key::Main0;
-    // With Num Lock off the keypad's 4 to 7 arrive as arrows and Home; they
-    // are taken for what they are named, like the keypad's Del and PgDn.
+bool IsModifierKey(int qtKey) {
     switch (qtKey) {
-        case Qt::Key_Backspace: return Key::Backspace;
-        case Qt::Key_Delete: return Key::Delete;
-        case Qt::Key_PageDown: return Key::PageDown;
-        case Qt::Key_Left: return Key::Left;
-        case Qt::Key_Up: return Key::Up;
-        case Qt::Key_Right: return Key::Right;
-        case Qt::Key_Down: return Key::Down;
-        // Ctrl with Shift+= types '+' on a US layout: the same key.
-        case Qt::Key_Plus: return keypad ? Key::PadPlus : Key::Plus;
-        case Qt::Key_Equal: return Key::Plus;
-        case Qt::Key_Minus: return keypad ? Key::PadMinus : Key::Minus;
         case Qt::Key_Shift:
         case Qt::Key_Control:
         case Qt::Key_Alt:
@@ -52,73 +19,53 @@ Key KeyOf(int qtKey, bool keypad, std::uint32_t nativeScanCode, bool evdevScanCo
         case Qt::Key_Hyper_L:
         case Qt::Key_Hyper_R:
         case Qt::Key_CapsLock:
-        case Qt::Key_NumLock: return Key::Modifier;
-        case Qt::Key_H: return Key::H;
-        case Qt::Key_Q: return Key::Q;
-        case Qt::Key_F1: return Key::F1;
-        case Qt::Key_F11: return Key::F11;
-        case Qt::Key_Escape: return Key::Escape;
-        case Qt::Key_Y: return Key::Y;
-        case Qt::Key_Z: return Key::Z;
-        default: break;
+        case Qt::Key_NumLock: return true;
+        default: return false;
     }
-    return Key::Other;
 }
 
-Key KeyOf(const QKeyEvent& event) {
-    // Other platforms' scan codes are numbered differently (offscreen gives 0).
-    const QString platform = QGuiApplication::platformName();
-    const bool evdev = platform == u"xcb"_s || platform.startsWith(u"wayland"_s);
-    return KeyOf(event.key(), event.modifiers().testFlag(Qt::KeypadModifier),
-                 event.nativeScanCode(), evdev);
+struct Candidate {
+    int qtKey;
+    bool keypad;
+};
+
+// The command row binding the key with a chord as held, the most specific
+// chord first.
+const CommandRow* BoundTo(Candidate key, bool zoomChord, bool shift) {
+    const auto find = [&](Chord chord) -> const CommandRow* {
+        for (const CommandRow& row : kCommands)
+            for (const KeyBinding& b : row.keys)
+                if (b.key == key.qtKey && b.chord == chord &&
+                    (b.pad == Pad::Either || (b.pad == Pad::Keypad) == key.keypad))
+                    return &row;
+        return nullptr;
+    };
+    if (zoomChord && shift)
+        if (const CommandRow* r = find(Chord::CtrlShift)) return r;
+    if (zoomChord)
+        if (const CommandRow* r = find(Chord::Ctrl)) return r;
+    return find(Chord::Any);
 }
 
-KeyDecision DecideKey(Key key, bool zoomChord, bool hasSelection, bool shift) {
-    if (key == Key::Modifier) return {};
-    if (zoomChord) {
-        switch (key) {
-            case Key::Plus:
-            case Key::PadPlus: return {false, Command::ZoomIn, false};
-            case Key::Minus:
-            case Key::PadMinus: return {false, Command::ZoomOut, false};
-            case Key::Main0:
-            case Key::Pad0: return {false, Command::ZoomReset, false};
-            // Not a key of its own too: a window about to close must not
-            // first deal its board.
-            case Key::Q: return {false, Command::Quit, false};
-            // Nor do these: on the title screen there is nothing to take back.
-            case Key::Z: return {false, shift ? Command::Redo : Command::Undo, false};
-            case Key::Y: return {false, Command::Redo, false};
-            default: break;
-        }
+}  // namespace
+
+KeyDecision DecideKey(const KeyPress& press, bool hasSelection) {
+    if (IsModifierKey(press.qtKey)) return {};
+    const Qt::KeyboardModifiers m = press.modifiers;
+    const bool ctrl = m.testFlag(Qt::ControlModifier), alt = m.testFlag(Qt::AltModifier);
+    const Candidate typed{press.qtKey, m.testFlag(Qt::KeypadModifier)};
+    std::array<std::optional<Candidate>, 2> order{typed, std::nullopt};
+    if (press.placeDigit) {
+        const Candidate place{Qt::Key_0 + *press.placeDigit, false};
+        order = ctrl || alt ? decltype(order){typed, place} : decltype(order){place, typed};
     }
-    switch (key) {
-        case Key::F1: return {false, Command::Keys, false};
-        case Key::F11: return {false, Command::FullScreen, false};
-        case Key::Main4:
-        case Key::Pad4: return {false, Command::Size4, false};
-        case Key::Main5:
-        case Key::Pad5: return {false, Command::Size5, false};
-        case Key::Main6:
-        case Key::Pad6: return {false, Command::Size6, false};
-        case Key::Main7:
-        case Key::Pad7: return {false, Command::Size7, false};
-        case Key::Backspace: return {false, Command::Shuffle, false};
-        default: break;
-    }
-    switch (key) {
-        case Key::H: return {true, Command::Hint, false};
-        case Key::Delete:
-            if (hasSelection) return {true, Command::TurnCounterClockwise, false};
-            break;
-        case Key::PageDown:
-            if (hasSelection) return {true, Command::TurnClockwise, false};
-            break;
-        case Key::Left: return {true, Command::StepLeft, false};
-        case Key::Up: return {true, Command::StepUp, false};
-        case Key::Right: return {true, Command::StepRight, false};
-        case Key::Down: return {true, Command::StepDown, false};
-        default: break;
+    for (const std::optional<Candidate>& key : order) {
+        if (!key) continue;
+        const CommandRow* row = BoundTo(*key, ctrl && !alt, m.testFlag(Qt::ShiftModifier));
+        if (!row) continue;
+        // Delete and Page Down with nothing selected are keys like any other.
+        if (row->needsSelection && !hasSelection) break;
+        return {row->leavesTitle, row->command, false};
     }
     return {true, std::nullopt, true};
 }

@@ -22,41 +22,9 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("Keys", text);
 }
 
-// What a command does, for the list; nothing for a command without keys.
-QString EffectOf(Command c) {
-    switch (c) {
-        case Command::Shuffle: return Tr(QT_TRANSLATE_NOOP("Keys", "シャッフル"));
-        case Command::Undo: return Tr(QT_TRANSLATE_NOOP("Keys", "一手戻す"));
-        case Command::Redo: return Tr(QT_TRANSLATE_NOOP("Keys", "戻した手をやり直す"));
-        case Command::Quit: return Tr(QT_TRANSLATE_NOOP("Keys", "終了"));
-        case Command::Size4:
-        case Command::Size5:
-        case Command::Size6:
-        case Command::Size7:
-            return Tr(QT_TRANSLATE_NOOP("Keys", "%1 段の盤")).arg(LastRowOf(c) + 1);
-        case Command::TurnCounterClockwise:
-            return Tr(QT_TRANSLATE_NOOP("Keys", "選んだ組を左回りに回す"));
-        case Command::TurnClockwise: return Tr(QT_TRANSLATE_NOOP("Keys", "選んだ組を右回りに回す"));
-        case Command::StepLeft: return Tr(QT_TRANSLATE_NOOP("Keys", "ポインタを左の組へ"));
-        case Command::StepUp: return Tr(QT_TRANSLATE_NOOP("Keys", "ポインタを上の組へ"));
-        case Command::StepRight: return Tr(QT_TRANSLATE_NOOP("Keys", "ポインタを右の組へ"));
-        case Command::StepDown: return Tr(QT_TRANSLATE_NOOP("Keys", "ポインタを下の組へ"));
-        case Command::Hint: return Tr(QT_TRANSLATE_NOOP("Keys", "ヒント: 完成へ一手回す"));
-        case Command::ZoomIn: return Tr(QT_TRANSLATE_NOOP("Keys", "拡大"));
-        case Command::ZoomOut: return Tr(QT_TRANSLATE_NOOP("Keys", "縮小"));
-        case Command::ZoomReset: return Tr(QT_TRANSLATE_NOOP("Keys", "等倍"));
-        case Command::FullScreen: return Tr(QT_TRANSLATE_NOOP("Keys", "全画面表示 (Esc で戻る)"));
-        case Command::Keys: return Tr(QT_TRANSLATE_NOOP("Keys", "この一覧"));
-        case Command::Records:
-        case Command::ColourSafeTiles:
-        case Command::About: break;
-    }
-    return {};
-}
-
 }  // namespace
 
-QList<KeysWindow::Row> KeysWindow::Rows(const CommandTable& commands) {
+QList<KeysWindow::Row> KeysWindow::Rows() {
     QList<Row> rows{
         {Tr(QT_TRANSLATE_NOOP("Keys", "ポインタを組の上へ")),
          Tr(QT_TRANSLATE_NOOP("Keys", "その組を選ぶ"))},
@@ -76,7 +44,7 @@ QList<KeysWindow::Row> KeysWindow::Rows(const CommandTable& commands) {
     order << Command::Quit;
     for (const Command c : order) {
         QStringList keys;
-        for (const QKeySequence& k : commands.keys(c)) keys << k.toString(QKeySequence::NativeText);
+        for (const QKeySequence& k : ShownKeys(c)) keys << k.toString(QKeySequence::NativeText);
         if (!keys.isEmpty()) rows.append({keys.join(u", "_s), EffectOf(c)});
     }
     return rows;
@@ -93,7 +61,7 @@ KeysWindow::KeysWindow(QWidget* owner, const CommandTable& commands) : QDialog(o
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(16);
     int line = 0;
-    for (const Row& row : Rows(commands)) {
+    for (const Row& row : Rows()) {
         auto* input = new QLabel(row.input, this);
         auto* effect = new QLabel(row.effect, this);
         for (QLabel* l : {input, effect}) l->setTextFormat(Qt::PlainText);
@@ -109,6 +77,7 @@ KeysWindow::KeysWindow(QWidget* owner, const CommandTable& commands) : QDialog(o
     // Fixed to what the texts need, in whichever language they are.
     grid->setSizeConstraint(QLayout::SetFixedSize);
     ok->setFocus();
+    commands.OfferQuit(this);
 
     connect(this, &QDialog::finished, this, [this] {
         if (current == this) current = nullptr;

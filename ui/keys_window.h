@@ -28,10 +28,11 @@ public:
     // The mouse's actions, then every command that has keys, Quit last, its
     // keys as the menus show them (several keys of one command joined by
     // commas).
-    static QList<Row> Rows(const CommandTable& commands);
+    static QList<Row> Rows();
 
     // Shows the window over `owner`, creating it if none is open, else
-    // raising the open one. Returns at once.
+    // raising the open one; the Quit keys run the command of `commands`
+    // there too. Returns at once.
     static void Open(QWidget* owner, const CommandTable& commands);
     // The open window, or nullptr once it has been closed.
     static KeysWindow* Current();

@@ -268,6 +268,9 @@ void MainWindow::CheckSizeItem() {
 // --- Commands ----------------------------------------------------------------
 
 void MainWindow::Run(Command c) {
+    // The keys come here directly and the menus through the action: a
+    // disabled command (all of them after Quit) runs nothing either way.
+    if (!action(c)->isEnabled()) return;
     // A command chosen from an open menu, by its item or by a key the menu
     // shows beside one, closes the menu as choosing any item does.
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -291,7 +294,7 @@ void MainWindow::Run(Command c) {
         case Command::StepRight:
         case Command::StepDown: StepSelection(*ArrowOf(c)); break;
         case Command::Hint: session_.AskHint(); break;
-        case Command::Records: RecordsDialog::Open(this, settings_); break;
+        case Command::Records: RecordsDialog::Open(this, settings_, commands_); break;
         case Command::ZoomIn: Zoom(zoom::Step::In); break;
         case Command::ZoomOut: Zoom(zoom::Step::Out); break;
         case Command::ZoomReset: Zoom(zoom::Step::Reset); break;
@@ -302,7 +305,7 @@ void MainWindow::Run(Command c) {
             WriteColourSafe(settings_, action(c)->isChecked());
             break;
         case Command::Keys: KeysWindow::Open(this, commands_); break;
-        case Command::About: AboutDialog::Open(windowIcon()); break;
+        case Command::About: commands_.OfferQuit(AboutDialog::Open(windowIcon())); break;
     }
 }
 
@@ -387,16 +390,16 @@ void MainWindow::DoubleClicked(Qt::MouseButton button) {
     session_.Turn(button == Qt::RightButton);
 }
 
-void MainWindow::KeyPressed(Key key, bool zoomChord, bool shift) {
+void MainWindow::KeyPressed(const KeyPress& press) {
     // Escape is a key of its own only as the way out of full screen.
-    if (key == Key::Escape && fullScreen_) {
-        action(Command::FullScreen)->trigger();
+    if (press.qtKey == Qt::Key_Escape && fullScreen_) {
+        Run(Command::FullScreen);
         return;
     }
-    const KeyDecision d = DecideKey(key, zoomChord, game().selection().has_value(), shift);
+    const KeyDecision d = DecideKey(press, game().selection().has_value());
     if (d.leavesTitle) session_.LeaveTitle();
     if (d.command)
-        action(*d.command)->trigger();
+        Run(*d.command);
     else if (d.stepsInPlace)
         SelectUnderPointer();
 }

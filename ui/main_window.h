@@ -56,7 +56,7 @@ public:
     // of its own button.
     void DoubleClicked(Qt::MouseButton button);
     // A key press, as the key table decides (ui/keys.h).
-    void KeyPressed(Key key, bool zoomChord, bool shift = false);
+    void KeyPressed(const KeyPress& press);
 
     // --- Parts, for tests and the program's main --------------------------
     const Game& game() const { return session_.game(); }
@@ -107,8 +107,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // What command c's action does when triggered; only actions trigger it,
-    // so a disabled action (after Quit) runs nothing.
+    // What command c does, from a menu or a key; nothing while its action
+    // is disabled (all of them after Quit).
     void Run(Command c);
     void BuildMenus();
     void CheckSizeItem();

@@ -1,5 +1,6 @@
 #include "ui/qt_platform.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -13,6 +14,7 @@
 
 #include "desktop/close_request.h"
 #include "desktop/x11.h"
+#include "ui/commands.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,10 +82,18 @@ void QtPlatform::ShowCompletionMessage() {
     // Qt drops a window manager's close of the game window while the box
     // blocks it: the box goes at once, and the window closes after it.
     const QPointer<QWidget> window = board_ ? board_->window() : nullptr;
-    closeWatch_ = std::make_unique<CloseRequestWatch>(window, [this] {
+    const auto closeGame = [this] {
         closeRequested_ = true;
         if (box_) box_->done(QMessageBox::Ok);
-    });
+    };
+    closeWatch_ = std::make_unique<CloseRequestWatch>(window, closeGame);
+    // The box has the keyboard while it is up, and the board's keys with it:
+    // the Quit keys close the game the same way.
+    auto* quit = new QAction(box);
+    quit->setShortcuts(ShownKeys(Command::Quit));
+    quit->setShortcutContext(Qt::WindowShortcut);
+    box->addAction(quit);
+    QObject::connect(quit, &QAction::triggered, box, closeGame);
     QObject::connect(box, &QDialog::finished, [this, window, watch = closeWatch_.get()] {
         // Not from inside the watch's own call, which may have led here.
         QTimer::singleShot(0, &frameTimer_, [this, watch] {

@@ -42,8 +42,8 @@ public:
     void SetCrosshairPointer() override;
     // A window-modal box, opened and left to Qt's own modal handling: it
     // returns at once and reports its dismissal to the dismiss handler. A
-    // window manager's request to close the game window while it is up
-    // dismisses the box and then closes the window.
+    // window manager's request to close the game window while it is up, and
+    // the Quit keys in the box, dismiss the box and then close the window.
     void ShowCompletionMessage() override;
     // Frame k comes kFrameMs * k after the start, to well under a
     // millisecond: the timer is set for a little before each slot and the

@@ -10,6 +10,7 @@
 #include "desktop/window_placement.h"
 #include "desktop/x11.h"
 #include "game/board.h"
+#include "ui/commands.h"
 
 using namespace Qt::StringLiterals;
 
@@ -139,9 +140,10 @@ SingleWindow<RecordsDialog>& Shown() {
 
 }  // namespace
 
-void RecordsDialog::Open(QWidget* owner, const Store& store) {
-    Shown().Show([owner, &store] {
+void RecordsDialog::Open(QWidget* owner, const Store& store, const CommandTable& commands) {
+    Shown().Show([owner, &store, &commands] {
         auto* made = new RecordsDialog(owner, store);
+        commands.OfferQuit(made);
         // A dialog with its frame, and without a minimise button.
         OfferNoMinimise(made);
         PlaceBeside(made, owner);

@@ -21,6 +21,8 @@ class QTableWidget;
 
 namespace vuvoza {
 
+class CommandTable;
+
 // The line beneath "完成しました": this solve's turns and the size's record,
 // and whether this solve is a new record or, hinted, is not recorded.
 QString CompletionLine(const Solve& solve);
@@ -34,8 +36,9 @@ public:
     static QList<QStringList> Rows(const Store& store);
 
     // Shows the dialog beside `owner`, creating it if none is open, else
-    // raising the open one. Returns at once.
-    static void Open(QWidget* owner, const Store& store);
+    // raising the open one; the Quit keys run the command of `commands`
+    // there too. Returns at once.
+    static void Open(QWidget* owner, const Store& store, const CommandTable& commands);
     // The open dialog shows the records as the store now holds them; nothing
     // if none is open.
     static void Refresh(const Store& store);

@@ -281,5 +281,61 @@ TEST(WindowManager, OpensAtHalfTheScreenAndZoomsAboutItsCentre) {
     EXPECT_TRUE(play.process().Wait(10s));
 }
 
+// Ctrl+Q ends the game from each of its windows while that window has the
+// focus the manager gave it: the completion message, the Keys window and the
+// Records window. The solve before the message is kept.
+TEST(WindowManager, CtrlQQuitsFromEveryWindow) {
+    constexpr int kWidth = 800, kHeight = 600;
+    Scenario<OpenboxDesktop> scenario(kWidth, kHeight);
+    ASSERT_NO_FATAL_FAILURE(scenario.Start());
+    OpenboxDesktop& desktop = scenario.desktop;
+    Play& play = scenario.play();
+    const auto quitFrom = [&](const std::string& title, const char* opening) {
+        ASSERT_NO_FATAL_FAILURE(play.Start());
+        std::optional<unsigned long> game;
+        ASSERT_TRUE(
+            WaitFor([&] { return (game = desktop.Client("Vuvoza")).has_value(); }, kPatience));
+        // Framed and centred: only then is the client area where it stays.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const std::optional<Rect16> f = desktop.FrameOf(*game);
+                return f && std::abs(2 * f->x + f->w - kWidth) <= 1 &&
+                       std::abs(2 * f->y + f->h - kHeight) <= 1;
+            },
+            kPatience));
+        ASSERT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
+        ASSERT_NO_FATAL_FAILURE(play.Locate());
+        if (opening) {
+            ASSERT_TRUE(desktop.Keys(opening));
+        } else {
+            ASSERT_TRUE(desktop.Keys("4"));
+            play.ExpectClient(play.Expected(SolvedBoard(), 3, 0), "solved 4-row board");
+            ASSERT_TRUE(desktop.MoveTo(play.OnScreen({2, 2})));
+            ASSERT_TRUE(desktop.Keys("BackSpace"));
+            BoardCells board = play.ReadDealtBoard(3);
+            ASSERT_NE(board, SolvedBoard());
+            int moves = 0;
+            ASSERT_NO_FATAL_FAILURE(play.SolveByPointer(board, moves));
+        }
+        ASSERT_TRUE(play.WaitWindow(title)) << "no " << title;
+        std::optional<unsigned long> window;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                window = desktop.Client(title);
+                return window && desktop.ActiveWindow() == *window;
+            },
+            kPatience))
+            << title << " never had the focus";
+        ASSERT_TRUE(desktop.Keys("ctrl+q"));
+        const std::optional<int> status = play.process().Wait(10s);
+        ASSERT_TRUE(status) << "Ctrl+Q in " << title << " did not end the game";
+        EXPECT_EQ(*status, 0);
+    };
+    ASSERT_NO_FATAL_FAILURE(quitFrom("Vuvoza [完成]", nullptr));
+    EXPECT_TRUE(play.SettingsHold("4=")) << play.Settings();
+    ASSERT_NO_FATAL_FAILURE(quitFrom("Vuvoza [キー操作]", "F1"));
+    ASSERT_NO_FATAL_FAILURE(quitFrom("Vuvoza [記録]", "alt+g e"));
+}
+
 }  // namespace
 }  // namespace vuvoza::e2e

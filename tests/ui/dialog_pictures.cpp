@@ -79,7 +79,7 @@ int main(int argc, char* argv[]) {
     if (!box) return 1;
     ok = Save(box, out + u"completion-english.png"_s) && ok;
     box->accept();
-    vuvoza::RecordsDialog::Open(&window, window.settings());
+    vuvoza::RecordsDialog::Open(&window, window.settings(), window.commands());
     ok = Save(vuvoza::testing::OpenWindow<vuvoza::RecordsDialog>(), out + u"records-english.png"_s) && ok;
     window.close();
     return ok ? 0 : 1;

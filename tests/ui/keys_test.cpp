@@ -1,16 +1,16 @@
-// The keyboard: which key a Qt key event names, the key table with its order
-// and conditions, the pointer steps, and the hint.
+// The keyboard: the key table read from the command table, on three
+// layouts, with its order and conditions, the pointer steps, and the hint.
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 
+#include "desktop/key_place.h"
 #include "tests/ui/window_support.h"
 
+using namespace Qt::StringLiterals;
 using namespace vuvoza;
 using namespace vuvoza::testing;
-
-Q_DECLARE_METATYPE(vuvoza::Key)
 
 class KeysTest : public QObject {
     Q_OBJECT
@@ -18,111 +18,168 @@ class KeysTest : public QObject {
 private slots:
     void init() { ClearStore(); }
 
-    void keyOf_data() {
+    // Every key the menus and the Keys window show runs its own command,
+    // pressed as shown and with Shift or Alt added to a key that wants no
+    // modifier (Shift+Delete turns as Delete does); no key is shown twice.
+    void everyShownKeyRunsItsCommand() {
+        QStringList shown;
+        for (const CommandRow& row : kCommands) {
+            for (const KeyBinding& b : row.keys) {
+                if (b.key == Qt::Key_unknown) continue;
+                const QKeyCombination k = ShownKey(b)[0];
+                const QString name = ShownKey(b).toString();
+                QVERIFY2(!shown.contains(name), qPrintable(name));
+                shown << name;
+                // A main-keyboard digit arrives with its place, as on X11.
+                std::optional<int> place;
+                if (b.key >= Qt::Key_0 && b.key <= Qt::Key_9 && b.pad != Pad::Keypad)
+                    place = b.key - Qt::Key_0;
+                QList<Qt::KeyboardModifiers> ways{k.keyboardModifiers()};
+                if (b.chord == Chord::Any)
+                    ways << (k.keyboardModifiers() | Qt::ShiftModifier)
+                         << (k.keyboardModifiers() | Qt::AltModifier)
+                         << (k.keyboardModifiers() | Qt::ControlModifier | Qt::AltModifier);
+                for (const Qt::KeyboardModifiers m : ways) {
+                    const KeyDecision d = DecideKey({k.key(), m, place}, true);
+                    const QString what = QKeySequence(QKeyCombination(m, k.key())).toString();
+                    QVERIFY2(d.command == row.command, qPrintable(what));
+                    QCOMPARE(d.leavesTitle, row.leavesTitle);
+                    QVERIFY(!d.stepsInPlace);
+                }
+            }
+        }
+        QVERIFY(shown.contains(u"Ctrl+Q"_s));
+    }
+
+    // Keys the menus do not show: the keypad without Num Lock, a chord with
+    // a modifier more than shown, and keys that run nothing.
+    void decisions_data() {
         QTest::addColumn<int>("qtKey");
-        QTest::addColumn<bool>("keypad");
-        QTest::addColumn<uint>("scanCode");
-        QTest::addColumn<bool>("evdev");
-        QTest::addColumn<Key>("key");
-        QTest::newRow("4") << int(Qt::Key_4) << false << 13u << true << Key::Main4;
-        QTest::newRow("7") << int(Qt::Key_7) << false << 0u << false << Key::Main7;
-        QTest::newRow("keypad 4") << int(Qt::Key_4) << true << 83u << true << Key::Pad4;
-        QTest::newRow("keypad 7") << int(Qt::Key_7) << true << 0u << false << Key::Pad7;
-        QTest::newRow("Shift+4 on a US layout")
-            << int(Qt::Key_Dollar) << false << 13u << true << Key::Main4;
-        QTest::newRow("Shift+7 on a US layout")
-            << int(Qt::Key_Ampersand) << false << 16u << true << Key::Main7;
-        QTest::newRow("4 key on a French layout")
-            << int(Qt::Key_Apostrophe) << false << 13u << true << Key::Main4;
-        QTest::newRow("'$' without scan codes")
-            << int(Qt::Key_Dollar) << false << 13u << false << Key::Other;
-        QTest::newRow("3") << int(Qt::Key_3) << false << 12u << true << Key::Other;
-        QTest::newRow("8") << int(Qt::Key_8) << false << 17u << true << Key::Other;
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<int>("place");  // -1: none
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("command");  // -1: none, the selection follows the pointer
+        const Qt::KeyboardModifiers none, pad(Qt::KeypadModifier), ctrl(Qt::ControlModifier);
         QTest::newRow("keypad 4 without Num Lock")
-            << int(Qt::Key_Left) << true << 83u << true << Key::Left;
-        QTest::newRow("Backspace")
-            << int(Qt::Key_Backspace) << false << 22u << true << Key::Backspace;
-        QTest::newRow("Delete") << int(Qt::Key_Delete) << false << 119u << true << Key::Delete;
-        QTest::newRow("Page Down")
-            << int(Qt::Key_PageDown) << false << 117u << true << Key::PageDown;
-        QTest::newRow("Up") << int(Qt::Key_Up) << false << 111u << true << Key::Up;
-        QTest::newRow("Down") << int(Qt::Key_Down) << false << 116u << true << Key::Down;
-        QTest::newRow("Right") << int(Qt::Key_Right) << false << 114u << true << Key::Right;
-        QTest::newRow("Space") << int(Qt::Key_Space) << false << 65u << true << Key::Other;
-        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << false << 112u << true << Key::Other;
-        QTest::newRow("Shift+= on a US layout is +")
-            << int(Qt::Key_Plus) << false << 21u << true << Key::Plus;
-        QTest::newRow("keypad +") << int(Qt::Key_Plus) << true << 86u << true << Key::PadPlus;
-        QTest::newRow("Shift+0 on a US layout")
-            << int(Qt::Key_ParenRight) << false << 19u << true << Key::Main0;
-        QTest::newRow("keypad 0") << int(Qt::Key_0) << true << 90u << true << Key::Pad0;
-        QTest::newRow("H") << int(Qt::Key_H) << false << 43u << true << Key::H;
-        QTest::newRow("Q") << int(Qt::Key_Q) << false << 24u << true << Key::Q;
-        QTest::newRow("F1") << int(Qt::Key_F1) << false << 67u << true << Key::F1;
-        QTest::newRow("AltGr") << int(Qt::Key_AltGr) << false << 108u << true << Key::Modifier;
+            << int(Qt::Key_Left) << pad << -1 << false << int(Command::StepLeft);
+        QTest::newRow("keypad Del without Num Lock")
+            << int(Qt::Key_Delete) << pad << -1 << true << int(Command::TurnCounterClockwise);
+        QTest::newRow("Ctrl+Shift+Y")
+            << int(Qt::Key_Y) << (ctrl | Qt::ShiftModifier) << -1 << false << int(Command::Redo);
+        QTest::newRow("Delete, nothing selected")
+            << int(Qt::Key_Delete) << none << -1 << false << -1;
+        QTest::newRow("Page Down, nothing selected")
+            << int(Qt::Key_PageDown) << none << -1 << false << -1;
+        QTest::newRow("Ctrl+Alt+- is no zoom")
+            << int(Qt::Key_Minus) << (ctrl | Qt::AltModifier) << -1 << false << -1;
+        QTest::newRow("French Alt+6 is the 6 key")
+            << int(Qt::Key_Minus) << Qt::KeyboardModifiers(Qt::AltModifier) << 6 << false
+            << int(Command::Size6);
+        QTest::newRow("Q alone") << int(Qt::Key_Q) << none << -1 << false << -1;
     }
 
-    void keyOf() {
+    void decisions() {
         QFETCH(int, qtKey);
-        QFETCH(bool, keypad);
-        QFETCH(uint, scanCode);
-        QFETCH(bool, evdev);
-        QFETCH(Key, key);
-        QCOMPARE(KeyOf(qtKey, keypad, scanCode, evdev), key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(int, place);
+        QFETCH(bool, selected);
+        QFETCH(int, command);
+        const KeyDecision d =
+            DecideKey({qtKey, mods, place < 0 ? std::nullopt : std::optional(place)}, selected);
+        QCOMPARE(d.command ? int(*d.command) : -1, command);
+        QCOMPARE(d.stepsInPlace, command < 0);
+        if (d.command) QCOMPARE(d.leavesTitle, RowOf(*d.command).leavesTitle);
     }
 
-    // A main-keyboard digit is a size key wherever the layout puts what: Qt
-    // names each key by what it types with the modifiers held (the rows give
-    // each layout's name and the evdev keycode), and only Ctrl with a key
-    // that is no digit of the game zooms. From the title screen at 2x.
-    void digitKeysByPlace_data() {
+    // The main keyboard's row of digits in the evdev numbering, and no other key.
+    void evdevPlaces_data() {
+        QTest::addColumn<uint>("keycode");
+        QTest::addColumn<int>("digit");  // -1: none
+        QTest::newRow("1") << 10u << 1;
+        QTest::newRow("4") << 13u << 4;
+        QTest::newRow("7") << 16u << 7;
+        QTest::newRow("9") << 18u << 9;
+        QTest::newRow("0") << 19u << 0;
+        QTest::newRow("Escape") << 9u << -1;
+        QTest::newRow("the key right of 0") << 20u << -1;
+        QTest::newRow("keypad 4") << 83u << -1;
+        QTest::newRow("none (offscreen)") << 0u << -1;
+    }
+
+    void evdevPlaces() {
+        QFETCH(uint, keycode);
+        QFETCH(int, digit);
+        QCOMPARE(EvdevMainDigit(keycode).value_or(-1), digit);
+    }
+
+    // The key table on three layouts, from the title screen at 2x. Qt names
+    // each key by what it types with the modifiers held (the rows give each
+    // layout's name and the evdev keycode): without Ctrl a main-keyboard
+    // digit is a size key wherever the layout puts what; with Ctrl the keys
+    // that type + = - 0 zoom, and a digit's place is read only where its text
+    // names no key of the game.
+    void layouts_data() {
         QTest::addColumn<int>("qtKey");
-        QTest::addColumn<uint>("scanCode");
-        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<uint>("keycode");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
         QTest::addColumn<int>("lastRow");
         QTest::addColumn<int>("zoom");
+        const Qt::KeyboardModifiers none, shift(Qt::ShiftModifier), ctrl(Qt::ControlModifier),
+            ctrlShift(Qt::ControlModifier | Qt::ShiftModifier);
         struct Row {
             const char* name;
             Qt::Key key;
-            uint scan;
-            bool ctrl;
+            uint keycode;
+            Qt::KeyboardModifiers mods;
             int lastRow, zoom;
         };
-        // Shift changes only the name Qt gives, which the rows already show.
         const Row rows[] = {
-            {"French 6", Qt::Key_Minus, 15, false, 5, 2},
-            {"French Shift+6", Qt::Key_6, 15, false, 5, 2},
-            {"French Ctrl+6", Qt::Key_Minus, 15, true, 5, 2},
-            {"French Ctrl+Shift+6", Qt::Key_6, 15, true, 5, 2},
-            {"French 4", Qt::Key_Apostrophe, 13, false, 3, 2},
-            {"French Ctrl+0", Qt::Key_Agrave, 19, true, 6, 1},
-            {"French Ctrl+=", Qt::Key_Equal, 21, true, 6, 3},
-            {"German 6", Qt::Key_6, 15, false, 5, 2},
-            {"German Shift+6", Qt::Key_Ampersand, 15, false, 5, 2},
-            {"German Ctrl+6", Qt::Key_6, 15, true, 5, 2},
-            {"German Ctrl+Shift+0", Qt::Key_Equal, 19, true, 6, 1},
-            {"German Ctrl+-", Qt::Key_Minus, 61, true, 6, 1},
-            {"German Ctrl++", Qt::Key_Plus, 35, true, 6, 3},
-            {"US 6", Qt::Key_6, 15, false, 5, 2},
-            {"US Shift+6", Qt::Key_AsciiCircum, 15, false, 5, 2},
-            {"US Ctrl+Shift+6", Qt::Key_AsciiCircum, 15, true, 5, 2},
-            {"US Ctrl+-", Qt::Key_Minus, 20, true, 6, 1},
-            {"US Ctrl+Shift+=", Qt::Key_Plus, 21, true, 6, 3},
-            {"US Ctrl+0", Qt::Key_0, 19, true, 6, 1},
+            {"French 6", Qt::Key_Minus, 15, none, 5, 2},
+            {"French Shift+6", Qt::Key_6, 15, shift, 5, 2},
+            {"French Ctrl+6 is Ctrl+-", Qt::Key_Minus, 15, ctrl, 6, 1},
+            {"French Ctrl+Shift+6", Qt::Key_6, 15, ctrlShift, 5, 2},
+            {"French 4", Qt::Key_Apostrophe, 13, none, 3, 2},
+            {"French Shift+4", Qt::Key_4, 13, shift, 3, 2},
+            {"French Ctrl+4", Qt::Key_Apostrophe, 13, ctrl, 3, 2},
+            {"French 5", Qt::Key_ParenLeft, 14, none, 4, 2},
+            {"French Ctrl+0", Qt::Key_Agrave, 19, ctrl, 6, 1},
+            {"French Ctrl+Shift+0", Qt::Key_0, 19, ctrlShift, 6, 1},
+            {"French Ctrl+=", Qt::Key_Equal, 21, ctrl, 6, 3},
+            {"French Ctrl+Shift+=", Qt::Key_Plus, 21, ctrlShift, 6, 3},
+            {"German 6", Qt::Key_6, 15, none, 5, 2},
+            {"German Shift+6", Qt::Key_Ampersand, 15, shift, 5, 2},
+            {"German Ctrl+6", Qt::Key_6, 15, ctrl, 5, 2},
+            {"German Ctrl+Shift+6", Qt::Key_Ampersand, 15, ctrlShift, 5, 2},
+            {"German Ctrl+0", Qt::Key_0, 19, ctrl, 6, 1},
+            {"German Ctrl+Shift+0 is Ctrl+=", Qt::Key_Equal, 19, ctrlShift, 6, 3},
+            {"German Ctrl+-", Qt::Key_Minus, 61, ctrl, 6, 1},
+            {"German Ctrl+Shift+- is no zoom", Qt::Key_Underscore, 61, ctrlShift, 6, 2},
+            {"German Ctrl++", Qt::Key_Plus, 35, ctrl, 6, 3},
+            {"US 6", Qt::Key_6, 15, none, 5, 2},
+            {"US Shift+6", Qt::Key_AsciiCircum, 15, shift, 5, 2},
+            {"US Ctrl+6", Qt::Key_6, 15, ctrl, 5, 2},
+            {"US Ctrl+Shift+6", Qt::Key_AsciiCircum, 15, ctrlShift, 5, 2},
+            {"US Shift+4", Qt::Key_Dollar, 13, shift, 3, 2},
+            {"US Ctrl+-", Qt::Key_Minus, 20, ctrl, 6, 1},
+            {"US Ctrl+Shift+- is no zoom", Qt::Key_Underscore, 20, ctrlShift, 6, 2},
+            {"US Ctrl+=", Qt::Key_Equal, 21, ctrl, 6, 3},
+            {"US Ctrl+Shift+=", Qt::Key_Plus, 21, ctrlShift, 6, 3},
+            {"US Ctrl+0", Qt::Key_0, 19, ctrl, 6, 1},
+            {"US Ctrl+Shift+0", Qt::Key_ParenRight, 19, ctrlShift, 6, 1},
         };
         for (const Row& r : rows)
-            QTest::newRow(r.name) << int(r.key) << r.scan << r.ctrl << r.lastRow << r.zoom;
+            QTest::newRow(r.name) << int(r.key) << r.keycode << r.mods << r.lastRow << r.zoom;
     }
 
-    void digitKeysByPlace() {
+    void layouts() {
         QFETCH(int, qtKey);
-        QFETCH(uint, scanCode);
-        QFETCH(bool, ctrl);
+        QFETCH(uint, keycode);
+        QFETCH(Qt::KeyboardModifiers, mods);
         QFETCH(int, lastRow);
         QFETCH(int, zoom);
         auto w = Open();
         w->Zoom(zoom::Step::In);
-        w->KeyPressed(KeyOf(qtKey, false, scanCode, true), ctrl);
+        w->KeyPressed({qtKey, mods, EvdevMainDigit(keycode)});
         QCOMPARE(w->game().lastRow(), lastRow);
         QCOMPARE(w->zoom(), zoom);
     }
@@ -257,7 +314,7 @@ private slots:
         const QPoint pointer = QCursor::pos();
 
         // QTest has no text for some modifier keys and would abort on them.
-        if (KeyOf(qtKey, false, 0, false) == Key::Modifier)
+        if (DecideKey({qtKey, {}, {}}, false) == KeyDecision{})
             QTest::sendKeyEvent(QTest::Click, w->board(), Qt::Key(qtKey), QString(), mods);
         else
             QTest::keyClick(w->board(), Qt::Key(qtKey), mods);
@@ -279,19 +336,15 @@ private slots:
         QVERIFY(WaitForRest(*w));
     }
 
-    // With the keys displayed in the menus, a key still acts once: Qt never
-    // matches a displayed key itself.
+    // With the keys displayed in the menus, a key still acts once, on the
+    // board and sent to the window: Qt never matches a displayed key itself.
     void displayedShortcutsActOnce() {
         auto w = Open();
-        w->commands().ShowShortcuts(true);
-        QVERIFY(!w->action(Command::Shuffle)->shortcut().isEmpty());
-        int shuffles = 0;
-        connect(w->action(Command::Shuffle), &QAction::triggered, this, [&] { ++shuffles; });
-        QTest::keyClick(w->board(), Qt::Key_Backspace);
-        QTest::keyClick(w->windowHandle(), Qt::Key_Backspace);
-        QCOMPARE(shuffles, 2);
-        w->commands().ShowShortcuts(false);
-        QVERIFY(w->action(Command::Shuffle)->shortcut().isEmpty());
+        QCOMPARE(w->action(Command::ZoomIn)->shortcuts(), ShownKeys(Command::ZoomIn));
+        QTest::keyClick(w->board(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(w->zoom(), 2);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(w->zoom(), 3);
     }
 
     // From the pointer cell of (2, 3) on 7 rows the arrows lead to the

@@ -22,8 +22,8 @@
 #include <chrono>
 #include <tuple>
 
-#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
+#include "tests/support/open_window.h"
 #include "tests/ui/window_support.h"
 #include "ui/keys_window.h"
 #include "ui/records_dialog.h"
@@ -60,51 +60,64 @@ private slots:
         QCOMPARE(bar[2]->text(), QStringLiteral("(&?)"));
         QCOMPARE(bar[2], w->action(Command::About));
         QVERIFY(bar[2]->menu() == nullptr);
-
-        // Each item with the keys that run it, as the key table has them.
-        const QList<QAction*> game = w->gameMenu()->actions();
-        const QList<std::tuple<Command, QString, QString>> items{
-            {Command::Shuffle, u"Shuffle(&S)"_s, u"Backspace"_s},
-            {Command::Undo, u"Undo(&U)"_s, u"Ctrl+Z"_s},
-            {Command::Redo, u"Redo(&R)"_s, u"Ctrl+Shift+Z"_s},
-            {Command::Hint, u"Hint(&H)"_s, u"H"_s},
-            {Command::Records, u"Records(&E)"_s, QString()},
-            {Command::ZoomIn, u"Zoom in(&I)"_s, u"Ctrl++"_s},
-            {Command::ZoomOut, u"Zoom out(&O)"_s, u"Ctrl+-"_s},
-            {Command::ZoomReset, u"Actual size(&A)"_s, u"Ctrl+0"_s},
-            {Command::FullScreen, u"Full screen(&F)"_s, u"F11"_s},
-            {Command::ColourSafeTiles, u"Colour-safe tiles(&C)"_s, QString()},
-            {Command::Keys, u"Keys(&K)"_s, u"F1"_s},
-            {Command::Quit, u"Quit(&Q)"_s, u"Ctrl+Q"_s}};
-        QList<QAction*> listed;
-        for (QAction* a : game)
-            if (!a->isSeparator()) listed.append(a);
-        QCOMPARE(listed.size(), items.size());
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            const auto& [command, text, key] = items[i];
-            QCOMPARE(listed[i], w->action(command));
-            QCOMPARE(listed[i]->text(), text);
-            QCOMPARE(listed[i]->shortcut().toString(), key);
-        }
+        QVERIFY(bar[2]->shortcut().isEmpty());
         QVERIFY(w->action(Command::ColourSafeTiles)->isCheckable());
         QVERIFY(w->action(Command::FullScreen)->isCheckable());
-        // Separators after Records, after the zoom items and full screen,
-        // around the colour-safe item and before Quit.
-        QCOMPARE(game.size(), items.size() + 4);
-        for (int i : {5, 10, 12, 14})
-            QVERIFY2(game[i]->isSeparator(), qPrintable(QString::number(i)));
 
+        // Each size once: its digit, with no key beside it that says the same.
         const QList<QAction*> layers = w->layersMenu()->actions();
         QCOMPARE(layers.size(), 4);
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(layers[i], w->action(SizeCommand(i + 3)));
-            QCOMPARE(layers[i]->text(), QString::number(i + 4));
-            QCOMPARE(layers[i]->shortcut().toString(), QString::number(i + 4));
+            QCOMPARE(layers[i]->iconText(), QString::number(i + 4));
+            QVERIFY(layers[i]->shortcut().isEmpty());
             QVERIFY(layers[i]->isCheckable());
             // Radio dots instead of check marks would come with an exclusive group.
             QVERIFY(layers[i]->actionGroup() && !layers[i]->actionGroup()->isExclusive());
         }
-        QVERIFY(bar[2]->shortcut().isEmpty());
+    }
+
+    // The key a Game menu item shows, pressed on the board, does what
+    // choosing the item does, from the same game: a deal turned twice and
+    // taken back once, the pointer on a group.
+    void menuKeysDoWhatTheItemsDo() {
+        const auto outcome = [](int item, bool byKey) {
+            ClearStore();
+            auto w = Open();
+            w->platform().Seed(7);
+            DealUnsolved(*w, 6);
+            PointAt(*w, {90, 40});
+            for (int turn = 0; turn < 2; ++turn) {
+                w->ButtonPressed(Qt::LeftButton);
+                if (!WaitForRest(*w)) qFatal("the turn never ended");
+            }
+            w->action(Command::Undo)->trigger();
+            QAction* a = w->gameMenu()->actions()[item];
+            const Game& g = w->game();
+            const int moves = g.position().moveCount;
+            if (byKey)
+                QTest::keyClick(w->board(), a->shortcut()[0].key(),
+                                a->shortcut()[0].keyboardModifiers());
+            else
+                a->trigger();
+            if (a == w->action(Command::Hint) &&
+                !QTest::qWaitFor([&] { return g.position().moveCount != moves; }, 5000))
+                qFatal("the hint never came");
+            if (!WaitForRest(*w)) qFatal("the turn never ended");
+            return std::tuple(g.phase(), g.position(), g.lastRow(), w->zoom(), Selected(*w),
+                              OpenWindow<KeysWindow>() != nullptr, w->isVisible());
+        };
+        QList<std::pair<int, QString>> keyed;  // the item and the key it shows
+        {
+            const auto w = Open();
+            const QList<QAction*> items = w->gameMenu()->actions();
+            for (int i = 0; i < items.size(); ++i)
+                if (!items[i]->shortcut().isEmpty())
+                    keyed.append({i, items[i]->shortcut().toString()});
+        }
+        QVERIFY(!keyed.isEmpty());
+        for (const auto& [item, key] : keyed)
+            QVERIFY2(outcome(item, true) == outcome(item, false), qPrintable(key));
     }
 
     // F1 opens one Keys window, beside which the game goes on; it lists the
@@ -171,7 +184,7 @@ private slots:
         w->action(Command::Keys)->trigger();
         QCOMPARE(KeysWindow::Current(), keys.data());
 
-        const QList<KeysWindow::Row> rows = KeysWindow::Rows(w->commands());
+        const QList<KeysWindow::Row> rows = KeysWindow::Rows();
         QStringList inputs;
         for (const KeysWindow::Row& r : rows) {
             QVERIFY2(!r.effect.isEmpty(), qPrintable(r.input));
@@ -196,8 +209,9 @@ private slots:
         QTRY_VERIFY(keys.isNull());
     }
 
-    // The Layers menu as drawn: only the current size carries a mark, and the
-    // other items show their digit and nothing beside it (no empty boxes).
+    // The Layers menu as drawn: only the current size carries a mark, the
+    // other items show their digit and nothing beside it (no empty boxes),
+    // and no item shows its digit a second time as its key.
     void layersMenuMarksOnlyTheCurrentSize() {
         auto w = Open();
         w->action(Command::Size5)->trigger();
@@ -217,7 +231,13 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             QRect item = menu->actionGeometry(w->action(SizeCommand(i + 3))) & inside;
             const QRgb background = shot.pixel(item.right() - 1, item.center().y());
-            // The item's key sits right-aligned in its other half.
+            // The other half, where an item shows its key, is empty: the
+            // number is the key, and shows once.
+            const QRect keyHalf = item.adjusted(item.width() / 2 + 1, 0, 0, 0);
+            for (int y = keyHalf.top(); y <= keyHalf.bottom(); ++y)
+                for (int x = keyHalf.left(); x <= keyHalf.right(); ++x)
+                    QVERIFY2(shot.pixel(x, y) == background,
+                             qPrintable(QStringLiteral("item %1: ink at x %2").arg(i + 4).arg(x)));
             item.setRight(item.left() + item.width() / 2);
             int left = item.right(), right = item.left();
             for (int y = item.top(); y <= item.bottom(); ++y)
@@ -858,10 +878,10 @@ private slots:
         QCOMPARE(stored.isEmpty(), !dealt);
         w->action(Command::Quit)->trigger();
         switch (input) {
-            case 0: w->KeyPressed(Key::Main5, false); break;
-            case 1: w->KeyPressed(Key::Pad4, false); break;
-            case 2: w->KeyPressed(Key::Backspace, false); break;
-            case 3: w->KeyPressed(Key::Down, false); break;
+            case 0: w->KeyPressed({Qt::Key_5, {}, 5}); break;
+            case 1: w->KeyPressed({Qt::Key_4, Qt::KeypadModifier, {}}); break;
+            case 2: w->KeyPressed({Qt::Key_Backspace, {}, {}}); break;
+            case 3: w->KeyPressed({Qt::Key_Down, {}, {}}); break;
             case 4: w->ButtonPressed(Qt::LeftButton); break;
             case 5: w->DoubleClicked(Qt::LeftButton); break;
             case 6: w->PointerMovedTo({100, 94}); break;
@@ -905,6 +925,47 @@ private slots:
         QVERIFY(!w->game().isAnimating());
         QTest::qWait(100);
         QCOMPARE(w->game().turnAngle(), angle);
+    }
+
+    // Ctrl+Q quits from every window of the game that can have the keyboard:
+    // the completion message (which goes first), the Keys and Records windows
+    // and the About dialog, each the active window. The solve is recorded all
+    // the same.
+    void ctrlQQuitsFromEveryWindow_data() {
+        QTest::addColumn<int>("window");
+        QTest::newRow("completion message") << 0;
+        QTest::newRow("Keys window") << 1;
+        QTest::newRow("Records window") << 2;
+        QTest::newRow("About dialog, opened twice") << 3;
+    }
+
+    void ctrlQQuitsFromEveryWindow() {
+        QFETCH(int, window);
+        auto w = Open();
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        QPointer<QWidget> active;
+        if (window == 0) {
+            active = CompleteShuffledDeal(*w, 2);
+        } else {
+            if (window == 1) QTest::keyClick(w->board(), Qt::Key_F1);
+            if (window == 2) w->action(Command::Records)->trigger();
+            for (int times = 0; window == 3 && times < 2; ++times)
+                w->action(Command::About)->trigger();
+            active = window == 1   ? static_cast<QWidget*>(OpenWindow<KeysWindow>())
+                     : window == 2 ? static_cast<QWidget*>(OpenWindow<RecordsDialog>())
+                                   : OpenWindow<AboutDialog>();
+        }
+        QVERIFY(active);
+        active->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), active.data());
+        QTest::keyClick(active, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(!w->isVisible());
+        QTRY_VERIFY(!w->platform().completionMessage());
+        if (window == 0) {
+            QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
+            QVERIFY(StoreContents().contains("[Records]"));
+        }
     }
 };
 
