@@ -11,12 +11,12 @@
 //   digit of the rank (its Lehmer digit) counts the later cells whose tiles
 //   have a smaller home. The solved board is rank 0.
 // - check: the Luhn mod 32 check character of all the characters before it,
-//   so that any one character typed wrong, and any two neighbours swapped
-//   (but for a few pairs of digits 16 apart), is refused.
+//   so that any one character typed wrong is refused, and so are any two
+//   neighbours swapped but for 0 and Z.
 // Reading also takes O for 0 and I or L for 1, as Crockford's alphabet does,
 // and ignores spaces around the code.
-// Examples: the solved 4-row board is 40000008; see the tests for one deal of
-// each size.
+// Examples: 42JCK1S (4 rows), 510T7C3VG7D (5), 614D3ND9TYDJACC9 (6),
+// 704SBE7GTFKKP0YH4F2E0D (7); the solved 4-row board would be 400000W.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +32,8 @@ namespace vuvoza {
 // Code length per board size, lastRow 3..6.
 std::size_t DealCodeLength(int lastRow);
 
-// The code of a reachable arrangement (IsReachableArrangement) of lastRow + 1 rows.
+// The code of the board of lastRow + 1 rows: any arrangement of its tiles
+// with the rows below at home, though only reachable ones decode.
 std::string EncodeDealCode(const BoardCells& cells, int lastRow);
 
 struct CodedDeal {

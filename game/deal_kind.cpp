@@ -68,7 +68,7 @@ Position AnyDeal(int lastRow, const RandomValues& random) {
         }
         if (!IsReachableArrangement(b, lastRow)) std::swap(At(b, 0), At(b, 1));
     } while (WithinOneTurnOfHome(b, lastRow));
-    return DealtPosition(b, lastRow);
+    return NewDealPosition(b, lastRow);
 }
 
 bool IsReachableArrangement(const BoardCells& cells, int lastRow) {
@@ -115,7 +115,7 @@ bool WithinOneTurnOfHome(const BoardCells& cells, int lastRow) {
     return false;
 }
 
-Position DealtPosition(const BoardCells& cells, int lastRow, std::vector<GroupTurn> turns) {
+Position NewDealPosition(const BoardCells& cells, int lastRow, std::vector<GroupTurn> turns) {
     Position p = SolvedPosition(lastRow);
     p.cells = cells;
     int inPlace = 0;

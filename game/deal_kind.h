@@ -76,6 +76,6 @@ bool WithinOneTurnOfHome(const BoardCells& cells, int lastRow);
 // The position of a new deal of `cells` (a reachable arrangement): counter 0
 // and `turns` as its deal's own, which must lead from the solved board to
 // `cells` (none where no way is known yet).
-Position DealtPosition(const BoardCells& cells, int lastRow, std::vector<GroupTurn> turns = {});
+Position NewDealPosition(const BoardCells& cells, int lastRow, std::vector<GroupTurn> turns = {});
 
 }  // namespace vuvoza

@@ -24,7 +24,7 @@ std::optional<PreparedDeal> WithShortestWay(const BoardCells& cells, int lastRow
                                             ExactDistances& exact, const std::atomic<bool>& stop) {
     const auto way = exact.ShortestWay(cells, lastRow, stop);
     if (!way) return std::nullopt;
-    return PreparedDeal{DealtPosition(cells, lastRow, TurnsFromHome(*way)),
+    return PreparedDeal{NewDealPosition(cells, lastRow, TurnsFromHome(*way)),
                         static_cast<int>(way->size())};
 }
 
@@ -61,7 +61,7 @@ std::optional<PreparedDeal> AtDistance(int d, int lastRow, const RandomValues& r
             const auto way = exact.ShortestWay(p.cells, lastRow, stop, d);
             if (stop.load()) return std::nullopt;
             if (way && static_cast<int>(way->size()) == d)
-                return PreparedDeal{DealtPosition(p.cells, lastRow, TurnsFromHome(*way)), d};
+                return PreparedDeal{NewDealPosition(p.cells, lastRow, TurnsFromHome(*way)), d};
         }
     }
     const solver::Model m(lastRow);
