@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/deal_kind.h"
 #include "solver/exact.h"
 #include "solver/ways.h"
 
@@ -67,6 +68,13 @@ BoardCells BoardOf(const State& s) {
         b[c.row][c.col] = HomeNumber(home.row, home.col);
     }
     return b;
+}
+
+// The board as the solver's State, where it is a reachable board: the
+// exact search would look for a way home from any other arrangement forever.
+std::optional<State> ReachableState(const BoardCells& board, int lastRow) {
+    if (!IsReachableArrangement(board, lastRow)) return std::nullopt;
+    return solver::StateOf(board, lastRow);
 }
 
 std::vector<GroupTurn> TurnsOf(const Way& way) {
@@ -194,13 +202,12 @@ std::optional<std::vector<GroupTurn>> ExactDistances::ShortestWay(const BoardCel
                                                                   int lastRow,
                                                                   const std::atomic<bool>& stop,
                                                                   int maxLength) {
-    const std::optional<State> s = solver::StateOf(board, lastRow);
+    const std::optional<State> s = ReachableState(board, lastRow);
     if (!s || !Covers(lastRow) || !Prepare(lastRow, stop)) return std::nullopt;
     if (lastRow == kLastRow4) {
         const Tiles4 t = Impl::TilesOf(*s);
         const std::uint8_t d = impl_->distance4[Rank4(t)];
-        // An odd arrangement is no board, and ranks as an even one would.
-        if (Unrank4(Rank4(t)) != t || d > maxLength) return std::nullopt;
+        if (d > maxLength) return std::nullopt;
         return TurnsOf(impl_->Way4(t));
     }
     const std::optional<Way> way = impl_->Way5(*s, maxLength, stop);
@@ -211,11 +218,9 @@ std::optional<std::vector<GroupTurn>> ExactDistances::ShortestWay(const BoardCel
 std::optional<int> ExactDistances::ShortestLength(const BoardCells& board, int lastRow,
                                                   const std::atomic<bool>& stop) {
     if (lastRow == kLastRow4) {
-        const std::optional<State> s = solver::StateOf(board, lastRow);
+        const std::optional<State> s = ReachableState(board, lastRow);
         if (!s || !Prepare(lastRow, stop)) return std::nullopt;
-        const Tiles4 t = Impl::TilesOf(*s);
-        if (Unrank4(Rank4(t)) != t) return std::nullopt;
-        return impl_->distance4[Rank4(t)];
+        return impl_->distance4[Rank4(Impl::TilesOf(*s))];
     }
     const auto way = ShortestWay(board, lastRow, stop);
     if (!way) return std::nullopt;
@@ -225,7 +230,7 @@ std::optional<int> ExactDistances::ShortestLength(const BoardCells& board, int l
 std::optional<bool> ExactDistances::Closer(const BoardCells& board, int lastRow, int turns,
                                            const std::atomic<bool>& stop) {
     if (turns <= 0) {
-        if (!solver::StateOf(board, lastRow) || !Covers(lastRow)) return std::nullopt;
+        if (!ReachableState(board, lastRow) || !Covers(lastRow)) return std::nullopt;
         return false;
     }
     if (lastRow == kLastRow4) {
@@ -233,7 +238,7 @@ std::optional<bool> ExactDistances::Closer(const BoardCells& board, int lastRow,
         if (!d) return std::nullopt;
         return *d < turns;
     }
-    const std::optional<State> s = solver::StateOf(board, lastRow);
+    const std::optional<State> s = ReachableState(board, lastRow);
     if (!s || !Covers(lastRow) || !Prepare(lastRow, stop)) return std::nullopt;
     const std::optional<Way> way = impl_->Way5(*s, turns - 1, stop);
     if (stop.load()) return std::nullopt;
@@ -243,7 +248,7 @@ std::optional<bool> ExactDistances::Closer(const BoardCells& board, int lastRow,
 std::optional<int> ExactDistances::LowerBound(const BoardCells& board, int lastRow,
                                               const std::atomic<bool>& stop) {
     if (lastRow == kLastRow4) return ShortestLength(board, lastRow, stop);
-    const std::optional<State> s = solver::StateOf(board, lastRow);
+    const std::optional<State> s = ReachableState(board, lastRow);
     if (!s || !Covers(lastRow) || !Prepare(lastRow, stop)) return std::nullopt;
     return solver::LowerBound(*impl_->exact5, *s);
 }
