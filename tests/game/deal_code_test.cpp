@@ -110,7 +110,9 @@ TEST(DealCodes, BadCodesAreRefusedWithTheirReason) {
         why.error = DealCodeError::Solved;
         EXPECT_FALSE(DecodeDealCode(r.code, &why)) << r.what;
         EXPECT_EQ(why.error, r.error) << r.what;
-        if (r.error == DealCodeError::BadCharacter) EXPECT_EQ(why.position, r.position) << r.what;
+        if (r.error == DealCodeError::BadCharacter) {
+            EXPECT_EQ(why.position, r.position) << r.what;
+        }
         const std::string text = DescribeRefusal(why);
         EXPECT_EQ(text.find('%'), std::string::npos) << r.what << ": " << text;
     }

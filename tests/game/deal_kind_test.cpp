@@ -198,7 +198,9 @@ TEST(Arrangements, TurnsMakeEvenArrangementsOfThePlayedRowsOnly) {
     };
     for (const Row& r : rows) {
         EXPECT_EQ(IsReachableArrangement(r.cells, r.lastRow), r.reachable) << r.what;
-        if (r.reachable) EXPECT_EQ(WithinOneTurnOfHome(r.cells, r.lastRow), r.withinOne) << r.what;
+        if (r.reachable) {
+            EXPECT_EQ(WithinOneTurnOfHome(r.cells, r.lastRow), r.withinOne) << r.what;
+        }
     }
 }
 

@@ -65,8 +65,12 @@ void ExpectWhole(const PreparedDeal& d, int lastRow) {
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c <= r; ++c) inPlace += p.cells[r][c] == HomeNumber(r, c);
     EXPECT_EQ(p.inPlace, inPlace);
-    if (!p.turns.empty()) EXPECT_EQ(Replay(p.turns), p.cells);
-    if (d.shortest) EXPECT_EQ(static_cast<int>(p.turns.size()), *d.shortest);
+    if (!p.turns.empty()) {
+        EXPECT_EQ(Replay(p.turns), p.cells);
+    }
+    if (d.shortest) {
+        EXPECT_EQ(static_cast<int>(p.turns.size()), *d.shortest);
+    }
 }
 
 // --- 4 rows -------------------------------------------------------------------
@@ -204,7 +208,9 @@ TEST(Deals, TheShortestWayIsExactOnFourAndFiveRowsAndTheSearchsOnSixAndSeven) {
         if (ExactDistances::Covers(lastRow)) {
             EXPECT_TRUE(best->exact);
             EXPECT_EQ(best->turns, Shared().ShortestLength(p.cells, lastRow, kGoOn));
-            if (lastRow == 3) EXPECT_EQ(best->turns, Oracle4().Of(p.cells));
+            if (lastRow == 3) {
+                EXPECT_EQ(best->turns, Oracle4().Of(p.cells));
+            }
         } else {
             EXPECT_FALSE(best->exact);
             EXPECT_EQ(best->turns, 23);
