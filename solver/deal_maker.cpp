@@ -11,15 +11,6 @@ namespace vuvoza {
 
 namespace {
 
-// The deal's own turns from a way home: the way backwards, each turn the
-// other way round.
-std::vector<GroupTurn> TurnsFromHome(const std::vector<GroupTurn>& wayHome) {
-    std::vector<GroupTurn> turns;
-    for (auto t = wayHome.rbegin(); t != wayHome.rend(); ++t)
-        turns.push_back({t->group, !t->clockwise});
-    return turns;
-}
-
 std::optional<PreparedDeal> WithShortestWay(const BoardCells& cells, int lastRow,
                                             ExactDistances& exact, const std::atomic<bool>& stop) {
     const auto way = exact.ShortestWay(cells, lastRow, stop);
@@ -87,6 +78,20 @@ std::optional<PreparedDeal> AtDistance(int d, int lastRow, const RandomValues& r
 }
 
 }  // namespace
+
+std::vector<GroupTurn> TurnsFromHome(const std::vector<GroupTurn>& wayHome) {
+    std::vector<GroupTurn> turns;
+    for (auto t = wayHome.rbegin(); t != wayHome.rend(); ++t)
+        turns.push_back({t->group, !t->clockwise});
+    return turns;
+}
+
+std::optional<PreparedDeal> PrepareCodedDeal(const CodedDeal& coded, ExactDistances& exact,
+                                             const std::atomic<bool>& stop) {
+    if (!ExactDistances::Covers(coded.lastRow))
+        return PreparedDeal{NewDealPosition(coded.cells, coded.lastRow), {}};
+    return WithShortestWay(coded.cells, coded.lastRow, exact, stop);
+}
 
 std::optional<PreparedDeal> PrepareDeal(DealKind kind, int lastRow, const RandomValues& random,
                                         ExactDistances& exact, const std::atomic<bool>& stop) {

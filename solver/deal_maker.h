@@ -5,6 +5,7 @@
 #include <atomic>
 #include <optional>
 
+#include "game/deal_code.h"
 #include "game/deal_kind.h"
 #include "game/position.h"
 #include "solver/distance.h"
@@ -36,5 +37,16 @@ struct PreparedDeal {
 // the kind needs them.
 std::optional<PreparedDeal> PrepareDeal(DealKind kind, int lastRow, const RandomValues& random,
                                         ExactDistances& exact, const std::atomic<bool>& stop);
+
+// A coded deal made whole at counter 0: on 4 and 5 rows with a shortest way
+// as its turns and its length; on 6 and 7 rows with no turns (the way
+// ShortestWayOf finds with the hint's search can give them). Nothing once
+// `stop` is set.
+std::optional<PreparedDeal> PrepareCodedDeal(const CodedDeal& coded, ExactDistances& exact,
+                                             const std::atomic<bool>& stop);
+
+// A deal's own turns for a way home from its board: the way backwards, each
+// turn the other way round, so that they lead from home to the board.
+std::vector<GroupTurn> TurnsFromHome(const std::vector<GroupTurn>& wayHome);
 
 }  // namespace vuvoza

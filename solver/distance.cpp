@@ -1,6 +1,7 @@
 #include "solver/distance.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/deal_kind.h"
 #include "solver/exact.h"
@@ -279,15 +280,15 @@ std::size_t ExactDistances::bytes() const {
 std::optional<ShortestWayHome> ShortestWayOf(const Position& dealt, ExactDistances& exact,
                                              const std::atomic<bool>& stop,
                                              const BestKnownSearch& bestKnown) {
-    if (ExactDistances::Covers(dealt.lastRow)) {
-        const std::optional<int> d = exact.ShortestLength(dealt.cells, dealt.lastRow, stop);
-        if (!d) return std::nullopt;
-        return ShortestWayHome{*d, true};
-    }
-    if (!bestKnown) return std::nullopt;
-    const std::optional<int> best = bestKnown(dealt, stop);
-    if (!best || stop.load()) return std::nullopt;
-    return ShortestWayHome{*best, false};
+    std::optional<std::vector<GroupTurn>> way;
+    const bool covered = ExactDistances::Covers(dealt.lastRow);
+    if (covered)
+        way = exact.ShortestWay(dealt.cells, dealt.lastRow, stop);
+    else if (bestKnown)
+        way = bestKnown(dealt, stop);
+    if (!way || stop.load()) return std::nullopt;
+    const int turns = static_cast<int>(way->size());
+    return ShortestWayHome{turns, covered, std::move(*way)};
 }
 
 }  // namespace vuvoza

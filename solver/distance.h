@@ -37,10 +37,16 @@ public:
     }
 
     // Builds the size's tables unless they are built: on one core about
-    // 0.1 s for 4 rows and a few seconds for 5. Returns whether they are
-    // built: false for a size not covered or once `stop` is set, which the
-    // builds look at every few milliseconds. Not to be called from two
-    // threads at once; the other members call it as they need to.
+    // 0.4 s for 4 rows and 3 s for 5 (of which the pattern tables take two
+    // cores for their half). Returns whether they are built: false for a
+    // size not covered or once `stop` is set, which the builds look at every
+    // few milliseconds; a stopped build leaves nothing behind. The other
+    // members call it as they need to.
+    //
+    // Threads: one thread at a time may use a size whose tables are not
+    // built yet. Once Prepare(lastRow) has returned true, every member may
+    // be called for that size from any number of threads at once, while
+    // another size is being built.
     bool Prepare(int lastRow, const std::atomic<bool>& stop);
     bool Ready(int lastRow) const;
 
@@ -86,9 +92,14 @@ private:
 struct ShortestWayHome {
     int turns = 0;
     bool exact = true;
+    // The turns to make from the dealt board, first first: TurnsFromHome
+    // (solver/deal_maker.h) makes a deal's own turns of them.
+    std::vector<GroupTurn> way;
 };
-using BestKnownSearch =
-    std::function<std::optional<int>(const Position&, const std::atomic<bool>& stop)>;
+// A way home from the position's board, the shortest it finds; nothing where
+// it finds none or once `stop` is set.
+using BestKnownSearch = std::function<std::optional<std::vector<GroupTurn>>(
+    const Position&, const std::atomic<bool>& stop)>;
 // Nothing once `stop` is set, or on 6 and 7 rows without a search or where
 // it finds nothing.
 std::optional<ShortestWayHome> ShortestWayOf(const Position& dealt, ExactDistances& exact,

@@ -199,12 +199,19 @@ TEST(Deals, TheShortestWayIsExactOnFourAndFiveRowsAndTheSearchsOnSixAndSeven) {
     Seeded s(7);
     for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
         const Position p = ShuffleDeal(lastRow, s.values());
+        // The way back the deal's turns give, as a search of the hint's might.
+        std::vector<GroupTurn> back;
+        for (auto t = p.turns.rbegin(); t != p.turns.rend(); ++t)
+            back.push_back({t->group, !t->clockwise});
         const BestKnownSearch search = [&](const Position& asked, const std::atomic<bool>&) {
             EXPECT_EQ(asked, p);
-            return std::optional<int>(23);
+            return std::optional(back);
         };
         const auto best = ShortestWayOf(p, Shared(), kGoOn, search);
         ASSERT_TRUE(best);
+        EXPECT_EQ(best->turns, static_cast<int>(best->way.size()));
+        EXPECT_EQ(Replay(best->way, p.cells), SolvedBoard());
+        EXPECT_EQ(Replay(TurnsFromHome(best->way)), p.cells);
         if (ExactDistances::Covers(lastRow)) {
             EXPECT_TRUE(best->exact);
             EXPECT_EQ(best->turns, Shared().ShortestLength(p.cells, lastRow, kGoOn));
@@ -213,8 +220,30 @@ TEST(Deals, TheShortestWayIsExactOnFourAndFiveRowsAndTheSearchsOnSixAndSeven) {
             }
         } else {
             EXPECT_FALSE(best->exact);
-            EXPECT_EQ(best->turns, 23);
+            EXPECT_EQ(best->way, back);
             EXPECT_FALSE(ShortestWayOf(p, Shared(), kGoOn)) << "no search, no way";
+        }
+    }
+}
+
+TEST(Deals, ACodedDealComesWithAShortestWayOnFourAndFiveRows) {
+    for (const char* code :
+         {"42JCK1S", "510T7C3VG7D", "614D3ND9TYDJACC9", "704SBE7GTFKKP0YH4F2E0D"}) {
+        const std::optional<CodedDeal> coded = DecodeDealCode(code);
+        ASSERT_TRUE(coded);
+        const auto deal = PrepareCodedDeal(*coded, Shared(), kGoOn);
+        ASSERT_TRUE(deal);
+        ExpectWhole(*deal, coded->lastRow);
+        EXPECT_EQ(deal->position.cells, coded->cells);
+        if (!ExactDistances::Covers(coded->lastRow)) {
+            EXPECT_TRUE(deal->position.turns.empty());
+            EXPECT_FALSE(deal->shortest);
+            continue;
+        }
+        ASSERT_TRUE(deal->shortest);
+        EXPECT_EQ(deal->shortest, Shared().ShortestLength(coded->cells, coded->lastRow, kGoOn));
+        if (coded->lastRow == 3) {
+            EXPECT_EQ(deal->shortest, Oracle4().Of(coded->cells));
         }
     }
 }
