@@ -58,9 +58,9 @@ std::optional<PreparedDeal> AtDistance(int d, int lastRow, const RandomValues& r
     const solver::Model m(lastRow);
     for (;;) {
         if (stop.load(std::memory_order_relaxed)) return std::nullopt;
-        // Only the first shortest way in move order is drawn from, one turn
-        // at a time among the moves it allows: every board d turns from home
-        // has one, and far fewer of the walks fold back on themselves.
+        // Each turn among those the first shortest walk in move order could
+        // make next: every board d turns from home is reached by one such
+        // walk, and far fewer of them fold back on themselves than of all.
         Position p = SolvedPosition(lastRow);
         std::uint8_t last = solver::kNoMove;
         for (int t = 0; t < d; ++t) {

@@ -40,13 +40,13 @@ public:
     // 0.4 s for 4 rows and 3 s for 5 (of which the pattern tables take two
     // cores for their half). Returns whether they are built: false for a
     // size not covered or once `stop` is set, which the builds look at every
-    // few milliseconds; a stopped build leaves nothing behind. The other
-    // members call it as they need to.
+    // few milliseconds; a stopped build leaves no table half built. The
+    // other members call it as they need to.
     //
     // Threads: one thread at a time may use a size whose tables are not
-    // built yet. Once Prepare(lastRow) has returned true, every member may
-    // be called for that size from any number of threads at once, while
-    // another size is being built.
+    // built yet. Once Prepare(lastRow) has returned true, every member but
+    // bytes() may be called for that size from any number of threads at
+    // once, also while another size is being built.
     bool Prepare(int lastRow, const std::atomic<bool>& stop);
     bool Ready(int lastRow) const;
 
