@@ -1,6 +1,7 @@
 // Deals of every kind per board size: how long one takes to prepare on one
 // core (median, 99th percentile, max) and how far from home the boards lie
-// (mean and histogram of exact distances on 4 and 5 rows). Also what the
+// (mean and histogram of exact distances on 4 and 5 rows), and how many
+// turns lead to them (the deal's own, as the kept game stores them). Also what the
 // exact tables cost to build and hold. Seeded, so every run deals the same
 // boards.
 //
@@ -43,7 +44,7 @@ void Run(DealKind kind, int lastRow, int deals, ExactDistances& exact) {
     const std::atomic<bool> stop{false};
     std::vector<double> times;
     std::map<int, int> histogram;
-    double sum = 0;
+    double sum = 0, turns = 0;
     int measured = 0;
     for (int i = 0; i < deals; ++i) {
         const Clock::time_point begin = Clock::now();
@@ -53,6 +54,7 @@ void Run(DealKind kind, int lastRow, int deals, ExactDistances& exact) {
             std::printf("no deal!\n");
             std::exit(1);
         }
+        turns += static_cast<double>(d->position.turns.size());
         std::optional<int> shortest = d->shortest;
         // The classic shuffle's distances are measured apart from its time.
         if (!shortest && ExactDistances::Covers(lastRow))
@@ -66,6 +68,7 @@ void Run(DealKind kind, int lastRow, int deals, ExactDistances& exact) {
     std::printf("%d rows  %-8s %5d deals  median %7.3f ms  p99 %8.3f ms  max %8.3f ms", lastRow + 1,
                 FormatDealKind(kind).c_str(), deals, Quantile(times, 0.5), Quantile(times, 0.99),
                 Quantile(times, 1.0));
+    std::printf("  deal turns %.1f", turns / deals);
     if (measured > 0) {
         std::printf("  mean %.2f  [", sum / measured);
         for (const auto& [distance, count] : histogram) std::printf(" %d:%d", distance, count);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "solver/way_home.h"
 #include "solver/ways.h"
 
 namespace vuvoza {
@@ -17,6 +18,11 @@ std::optional<PreparedDeal> WithShortestWay(const BoardCells& cells, int lastRow
     if (!way) return std::nullopt;
     return PreparedDeal{NewDealPosition(cells, lastRow, TurnsFromHome(*way)),
                         static_cast<int>(way->size())};
+}
+
+// Where no short way is known: turns that lead to the board all the same.
+PreparedDeal WithSomeWay(const BoardCells& cells, int lastRow) {
+    return {NewDealPosition(cells, lastRow, TurnsFromHome(SomeWayHome(cells, lastRow))), {}};
 }
 
 // On 5 rows, the distance from which boards are drawn alike rather than as
@@ -88,8 +94,7 @@ std::vector<GroupTurn> TurnsFromHome(const std::vector<GroupTurn>& wayHome) {
 
 std::optional<PreparedDeal> PrepareCodedDeal(const CodedDeal& coded, ExactDistances& exact,
                                              const std::atomic<bool>& stop) {
-    if (!ExactDistances::Covers(coded.lastRow))
-        return PreparedDeal{NewDealPosition(coded.cells, coded.lastRow), {}};
+    if (!ExactDistances::Covers(coded.lastRow)) return WithSomeWay(coded.cells, coded.lastRow);
     return WithShortestWay(coded.cells, coded.lastRow, exact, stop);
 }
 
@@ -99,8 +104,8 @@ std::optional<PreparedDeal> PrepareDeal(DealKind kind, int lastRow, const Random
     switch (kind.type) {
         case DealKind::Type::Classic: return PreparedDeal{ShuffleDeal(lastRow, random), {}};
         case DealKind::Type::Any: {
-            Position p = AnyDeal(lastRow, random);
-            if (!ExactDistances::Covers(lastRow)) return PreparedDeal{std::move(p), {}};
+            const Position p = AnyDeal(lastRow, random);
+            if (!ExactDistances::Covers(lastRow)) return WithSomeWay(p.cells, lastRow);
             return WithShortestWay(p.cells, lastRow, exact, stop);
         }
         case DealKind::Type::Distance:

@@ -13,9 +13,11 @@
 namespace vuvoza {
 
 struct PreparedDeal {
-    // The board at counter 0. Its turns lead from the solved board to it
-    // wherever a way is known: every deal on 4 and 5 rows, and the classic
-    // shuffle on every size; an `any` deal of 6 or 7 rows has none.
+    // The board at counter 0. Its turns lead from the solved board to it:
+    // on 4 and 5 rows a shortest way (the classic shuffle's own turns for a
+    // classic deal); on 6 and 7 rows the shuffle's turns, or for a board
+    // without them SomeWayHome's (solver/way_home.h), a few hundred turns
+    // that a shorter way found later may replace.
     Position position;
     // The shortest way home where the deal already knows it (every kind but
     // classic on 4 and 5 rows); else nothing, for ShortestWayOf to find.
@@ -39,9 +41,9 @@ std::optional<PreparedDeal> PrepareDeal(DealKind kind, int lastRow, const Random
                                         ExactDistances& exact, const std::atomic<bool>& stop);
 
 // A coded deal made whole at counter 0: on 4 and 5 rows with a shortest way
-// as its turns and its length; on 6 and 7 rows with no turns (the way
-// ShortestWayOf finds with the hint's search can give them). Nothing once
-// `stop` is set.
+// as its turns and its length; on 6 and 7 rows with SomeWayHome's (the way
+// ShortestWayOf finds with the hint's search may replace them). Nothing
+// once `stop` is set.
 std::optional<PreparedDeal> PrepareCodedDeal(const CodedDeal& coded, ExactDistances& exact,
                                              const std::atomic<bool>& stop);
 

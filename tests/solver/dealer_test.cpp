@@ -13,6 +13,7 @@
 #include "game/seam.h"
 #include "solver/deal_maker.h"
 #include "solver/distance.h"
+#include "solver/way_home.h"
 #include "tests/e2e/solver.h"
 
 namespace vuvoza {
@@ -65,9 +66,7 @@ void ExpectWhole(const PreparedDeal& d, int lastRow) {
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c <= r; ++c) inPlace += p.cells[r][c] == HomeNumber(r, c);
     EXPECT_EQ(p.inPlace, inPlace);
-    if (!p.turns.empty()) {
-        EXPECT_EQ(Replay(p.turns), p.cells);
-    }
+    EXPECT_EQ(Replay(p.turns), p.cells);
     if (d.shortest) {
         EXPECT_EQ(static_cast<int>(p.turns.size()), *d.shortest);
     }
@@ -190,7 +189,7 @@ TEST(Deals, ClassicIsTheShuffleAndADistanceOnSixOrSevenRowsIsAny) {
         const auto d = PrepareDeal(DealKind::Distance(5), lastRow, a.values(), Shared(), kGoOn);
         ASSERT_TRUE(d);
         ExpectWhole(*d, lastRow);
-        EXPECT_EQ(d->position, AnyDeal(lastRow, b.values()));
+        EXPECT_EQ(d->position.cells, AnyDeal(lastRow, b.values()).cells);
         EXPECT_FALSE(d->shortest);
     }
 }
@@ -236,7 +235,6 @@ TEST(Deals, ACodedDealComesWithAShortestWayOnFourAndFiveRows) {
         ExpectWhole(*deal, coded->lastRow);
         EXPECT_EQ(deal->position.cells, coded->cells);
         if (!ExactDistances::Covers(coded->lastRow)) {
-            EXPECT_TRUE(deal->position.turns.empty());
             EXPECT_FALSE(deal->shortest);
             continue;
         }
@@ -262,6 +260,26 @@ TEST(Deals, NoWayForWhatIsNoBoardOrNotCovered) {
     EXPECT_EQ(Shared().ShortestLength(turned, 4, kGoOn), 1);
     EXPECT_FALSE(Shared().ShortestWay(turned, 5, kGoOn)) << "6 rows are not covered";
     EXPECT_FALSE(Shared().Prepare(6, kGoOn));
+}
+
+// Any board of any size, from one turn out to drawn alike: the way leads
+// home, and the same board always gets the same way.
+TEST(SomeWayHome, BringsEveryBoardHome) {
+    Seeded s(9);
+    for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
+        EXPECT_TRUE(SomeWayHome(SolvedBoard(), lastRow).empty());
+        for (int i = 0; i < 300; ++i) {
+            const Position p =
+                i % 3 ? AnyDeal(lastRow, s.values()) : ShuffleDeal(lastRow, s.values());
+            const std::vector<GroupTurn> way = SomeWayHome(p.cells, lastRow);
+            ASSERT_EQ(Replay(way, p.cells), SolvedBoard()) << "rows " << lastRow + 1;
+            for (const GroupTurn& t : way) ASSERT_TRUE(IsValidGroup(t.group, lastRow));
+            EXPECT_EQ(SomeWayHome(p.cells, lastRow), way);
+        }
+        BoardCells one = SolvedBoard();
+        Turn(one, ShuffleEntry(GroupCount(lastRow)), true);
+        EXPECT_EQ(Replay(SomeWayHome(one, lastRow), one), SolvedBoard());
+    }
 }
 
 // A stop set before, or while the tables are built, ends the work with
