@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 namespace vuvoza {
 namespace {
@@ -290,6 +291,28 @@ TEST_F(HistoryFile, RotationBoundsTheFilesAndKeepsTheNewest) {
     for (const HistoryEntry& e : r.entries) turns.push_back(e.turns);
     EXPECT_EQ(turns, (std::vector<int>{5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(r.skipped, 0);
+}
+
+// Two games appending at once, through rotations: the lock keeps every line
+// whole and every file within its bound.
+TEST_F(HistoryFile, TwoWritersAtOnceKeepEveryLineWhole) {
+    const std::size_t line = FormatHistoryLine(Entry())->size();
+    const std::size_t maxBytes = kHistoryHeader.size() + 1 + 50 * line;
+    auto write = [&](int first) {
+        for (int turns = first; turns < first + 60; ++turns)
+            EXPECT_TRUE(
+                AppendHistory(path, Entry(turns), maxBytes, std::chrono::seconds(10), nullptr));
+    };
+    std::thread a(write, 1), b(write, 101);
+    a.join();
+    b.join();
+    const HistoryRead r = ReadHistory(path, maxBytes);
+    EXPECT_EQ(r.skipped, 0);
+    EXPECT_GE(r.entries.size(), 50u);
+    EXPECT_LE(fs::file_size(path), maxBytes);
+    EXPECT_LE(fs::file_size(RotatedHistoryPath(path)), maxBytes);
+    for (const std::string& p : {path, RotatedHistoryPath(path)})
+        EXPECT_EQ(Slurp(p).find(kHistoryHeader, 1), std::string::npos) << "one header a file";
 }
 
 // A file larger than the bound is not the game's: not read, and rotated
