@@ -49,7 +49,7 @@ struct HistoryEntry {
     std::string code;             // printable ASCII without blanks, at most 64; may be empty
     int turns = 0;                // 1..kMaxMoveCount
     double seconds = 0;           // >= 0; kept to a tenth
-    bool hinted = false;          //
+    bool hinted = false;          // a hint turned the board
     std::optional<int> shortest;  // 1..kMaxMoveCount, where known
     friend bool operator==(const HistoryEntry&, const HistoryEntry&) = default;
 };
