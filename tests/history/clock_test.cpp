@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "game/position.h"
 #include "render/pictures.h"
@@ -177,6 +178,7 @@ TEST(Clock, TakenOffLeavesEveryPictureAsWithout) {
 TEST(Clock, ATickUnderALiftedGroupKeepsItsViewWhole) {
     for (const GroupAddress g : {GroupAddress{0, 1}, GroupAddress{0, 2}, GroupAddress{4, 5}}) {
         const Position p = Dealt(6);
+        ASSERT_TRUE(IsValidGroup(g, p.lastRow));
         Pictures pics(Sheet(), kBackground), before(Sheet(), kBackground);
         pics.ShowBoard(p);
         ShowClock(pics, p, std::nullopt, 0.0f, 61);
@@ -194,6 +196,34 @@ TEST(Clock, ATickUnderALiftedGroupKeepsItsViewWhole) {
         const Surface shown = pics.window;
         pics.PaintWindow(g, p.lastRow);
         EXPECT_EQ(pics.window, shown) << g.slot << "," << g.row;
+    }
+}
+
+// What the window is told to repaint: the clock's area, and the view after
+// it only when a lifted group's view was composed again.
+TEST(Clock, ShowsOnlyItsAreaAndAViewItComposedAgain) {
+    const Position p = Dealt(5);
+    Pictures pics(Sheet(), kBackground);
+    pics.ShowBoard(p);
+    std::vector<Rect> shown;
+    pics.window.onChange = [&](const Rect& r) { shown.push_back(r); };
+    const Rect area = ClockArea(5);
+    ShowClock(pics, p, std::nullopt, 0.0f, 12);
+    EXPECT_EQ(shown, std::vector<Rect>{area});
+
+    const GroupAddress near{0, 1}, far{6, 4};
+    for (const GroupAddress g : {near, far}) {
+        ASSERT_TRUE(IsValidGroup(g, p.lastRow));
+        pics.LiftGroup(p, g);
+        shown.clear();
+        ShowClock(pics, p, g, 0.0f, 13);
+        const Point o = GroupViewOrigin(g, p.lastRow);
+        const Rect view{o.x, o.y, kGroupViewWidth, kGroupViewHeight};
+        EXPECT_EQ(shown, g == near ? (std::vector<Rect>{area, view}) : std::vector<Rect>{area});
+        shown.clear();
+        HideClock(pics, p, g, 0.0f);
+        EXPECT_EQ(shown, g == near ? (std::vector<Rect>{area, view}) : std::vector<Rect>{area});
+        pics.DropGroup(p, g);
     }
 }
 
