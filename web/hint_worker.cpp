@@ -11,6 +11,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,12 +55,141 @@ struct Size {
     std::unique_ptr<PhaseTables> phases;
 };
 
+// The tables a reload would otherwise build again, as bytes for the page's
+// IndexedDB: each vector with its length before it, in the order of the
+// structs' fields. Read back only when every byte is where it belongs.
+class Bytes {
+public:
+    void Put(const void* data, std::size_t n) {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        out.insert(out.end(), p, p + n);
+    }
+    void PutSize(std::size_t n) {
+        const auto v = static_cast<std::uint32_t>(n);
+        Put(&v, sizeof v);
+    }
+    template <typename Vector>
+    void PutVector(const Vector& v) {
+        PutSize(v.size());
+        Put(v.data(), v.size() * sizeof(v[0]));
+    }
+    std::vector<std::uint8_t> out;
+};
+
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t n) : at_(data), end_(data + n) {}
+    bool Take(void* to, std::size_t n) {
+        if (static_cast<std::size_t>(end_ - at_) < n) return ok_ = false;
+        std::memcpy(to, at_, n);
+        at_ += n;
+        return ok_;
+    }
+    std::size_t TakeSize() {
+        std::uint32_t v = 0;
+        Take(&v, sizeof v);
+        return ok_ ? v : 0;
+    }
+    template <typename Vector>
+    void TakeVector(Vector& v) {
+        const std::size_t n = TakeSize();
+        if (!ok_ || static_cast<std::size_t>(end_ - at_) / sizeof(v[0]) < n) {
+            ok_ = false;
+            return;
+        }
+        v.resize(n);
+        Take(v.data(), n * sizeof(v[0]));
+    }
+    bool done() const { return ok_ && at_ == end_; }
+
+private:
+    const std::uint8_t* at_;
+    const std::uint8_t* end_;
+    bool ok_ = true;
+};
+
+void Write(Bytes& b, const ExactTables& x) {
+    for (const PatternTable& p : x.patterns) {
+        b.Put(p.tiles.data(), p.tiles.size());
+        b.PutVector(p.nibbles);
+    }
+}
+
+std::unique_ptr<ExactTables> ReadExact(Reader& r) {
+    auto x = std::make_unique<ExactTables>();
+    for (PatternTable& p : x->patterns) {
+        r.Take(p.tiles.data(), p.tiles.size());
+        r.TakeVector(p.nibbles);
+    }
+    return r.done() ? std::move(x) : nullptr;
+}
+
+void Write(Bytes& b, const PhaseTables& p) {
+    b.Put(&p.cells, sizeof p.cells);
+    b.PutSize(p.distance.size());
+    for (const auto& d : p.distance) b.PutVector(d);
+    b.Put(p.toTable.data(), sizeof p.toTable);
+    for (const PhaseTables::Edge& e : p.edges) {
+        b.PutVector(e.tiles);
+        b.PutVector(e.lookups);
+        b.Put(e.toRest.data(), sizeof e.toRest);
+        b.Put(e.fromRest.data(), sizeof e.fromRest);
+        b.Put(e.move.data(), sizeof e.move);
+    }
+}
+
+std::unique_ptr<PhaseTables> ReadPhases(Reader& r) {
+    auto p = std::make_unique<PhaseTables>();
+    r.Take(&p->cells, sizeof p->cells);
+    const std::size_t n = r.TakeSize();
+    if (n > 64) return nullptr;
+    p->distance.resize(n);
+    for (auto& d : p->distance) r.TakeVector(d);
+    r.Take(p->toTable.data(), sizeof p->toTable);
+    for (PhaseTables::Edge& e : p->edges) {
+        r.TakeVector(e.tiles);
+        r.TakeVector(e.lookups);
+        r.Take(e.toRest.data(), sizeof e.toRest);
+        r.Take(e.fromRest.data(), sizeof e.fromRest);
+        r.Take(e.move.data(), sizeof e.move);
+    }
+    return r.done() ? std::move(p) : nullptr;
+}
+
+// The tables kept between visits, by number: the 5-row exact tables, and the
+// phase tables of 6 and 7 rows. The tables near home take a fraction of
+// their time and are built again.
+enum class Kept { Exact = 1, Phases6 = 2, Phases7 = 3 };
+
 class WorkerSolver {
 public:
+    bool Has(Kept k) {
+        return k == Kept::Exact ? exact_ != nullptr : PhasesOf(k).phases != nullptr;
+    }
+    std::vector<std::uint8_t> Save(Kept k) {
+        Bytes b;
+        if (k == Kept::Exact && exact_)
+            Write(b, *exact_);
+        else if (k != Kept::Exact && PhasesOf(k).phases)
+            Write(b, *PhasesOf(k).phases);
+        return std::move(b.out);
+    }
+    bool Load(Kept k, const std::uint8_t* data, std::size_t n) {
+        Reader r(data, n);
+        if (k == Kept::Exact) {
+            exact_ = ReadExact(r);
+            return exact_ != nullptr;
+        }
+        PhasesOf(k).phases = ReadPhases(r);
+        return PhasesOf(k).phases != nullptr;
+    }
+
     void Prepare(int lastRow) {
         if (!Known(lastRow) || !Near(lastRow)) return;
         for (int r = kPhaseLastRow; r <= lastRow; ++r) BuildPhases(r);
-        if (lastRow >= kExactLastRow && !exact_ && Near(kExactLastRow))
+        // The 5-row searches need the 5-row table near home whether the exact
+        // tables were built here or read back.
+        if (lastRow >= kExactLastRow && Near(kExactLastRow) && !exact_)
             exact_ = BuildExactTables(stop_);
     }
 
@@ -110,6 +240,7 @@ public:
     }
 
 private:
+    Size& PhasesOf(Kept k) { return SizeFor(k == Kept::Phases6 ? kPhaseLastRow : kPhase7LastRow); }
     static bool Known(int lastRow) { return lastRow >= kMinLastRow && lastRow <= kMaxLastRow; }
     Size& SizeFor(int lastRow) { return sizes_[static_cast<std::size_t>(lastRow - kMinLastRow)]; }
 
@@ -174,7 +305,38 @@ WorkerSolver& TheSolver() {
 }  // namespace
 }  // namespace vuvoza::web
 
+static std::size_t vz_saved_size_ = 0;
+
 extern "C" {
+
+// Names the tables' build: stored tables of another build are not read.
+EMSCRIPTEN_KEEPALIVE const char* vz_tables_id() {
+    return VUVOZA_TABLES_ID;
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_has_table(int kept) {
+    return vuvoza::web::TheSolver().Has(static_cast<vuvoza::web::Kept>(kept));
+}
+
+// The kept tables' bytes, valid until the next call; their length is
+// vz_saved_size().
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vz_save_table(int kept) {
+    static std::vector<std::uint8_t> saved;
+    saved = vuvoza::web::TheSolver().Save(static_cast<vuvoza::web::Kept>(kept));
+    vz_saved_size_ = saved.size();
+    return saved.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_saved_size() {
+    return static_cast<int>(vz_saved_size_);
+}
+
+// Tables read back from the page's store; false (and nothing kept) for bytes
+// that are not such tables.
+EMSCRIPTEN_KEEPALIVE int vz_load_table(int kept, const std::uint8_t* data, int size) {
+    return vuvoza::web::TheSolver().Load(static_cast<vuvoza::web::Kept>(kept), data,
+                                         static_cast<std::size_t>(size));
+}
 
 EMSCRIPTEN_KEEPALIVE void vz_prepare(int rows) {
     vuvoza::web::TheSolver().Prepare(rows - 1);

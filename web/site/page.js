@@ -76,7 +76,7 @@
   const canvas = document.getElementById("board");
   const ctx = canvas.getContext("2d", { alpha: false });
   const test = (self.vuvozaPage = {
-    frames: [], firstPicture: null, ready: null, answers: 0,
+    frames: [], firstPicture: null, ready: null, answers: 0, prepared: [],
   });
 
   let M = null;
@@ -141,6 +141,7 @@
     if (!hintWorker) {
       hintWorker = new Worker("hint_worker.js");
       hintWorker.onmessage = (e) => {
+        if (e.data.prepared) { test.prepared.push(e.data); return; }
         // Only the latest request's answer is the one the game waits for.
         if (e.data.id !== hintAsked) return;
         test.answers++;

@@ -307,3 +307,28 @@ test("menus with access keys, and the About dialog in English and Japanese", asy
     await ja.close();
   }
 });
+
+test("the hint's tables are kept in IndexedDB and give the same hints after a reload", async () => {
+  await page.goto(server.url + "blank.html");
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.deleteDatabase("vuvoza-tables");
+    request.onsuccess = resolve;
+    request.onerror = reject;
+  }));
+  const hinted = [];
+  for (const expectBuilt of [true, false]) {
+    await load(page);
+    await page.keyboard.press("Backspace");
+    await until(page, () => self.vuvozaPage.prepared.length > 0);
+    const prepared = await page.evaluate(() => self.vuvozaPage.prepared[0]);
+    assert.equal(prepared.prepared, 7);
+    assert.deepEqual(prepared.built, expectBuilt ? [1, 2, 3] : []);
+    assert.deepEqual(prepared.read, expectBuilt ? [] : [1, 2, 3]);
+    await page.keyboard.press("h");
+    await until(page, () => self.vuvozaPage.answers === 1);
+    await settled();
+    assert.equal((await state()).moveCount, 1);
+    hinted.push((await stored()).values["Game/Kept"]);
+  }
+  assert.equal(hinted[0], hinted[1]);
+});
