@@ -19,12 +19,14 @@ const kGroup = { slot: 4, row: 3 };
 const kPatience = 120000;
 
 let server, browser, page;
+const requested = [];
 
 before(async () => {
   server = await serve(site, { "/blank.html": ["text/html", "<!DOCTYPE html>"] });
   browser = await launch("en-GB");
   page = await browser.context.newPage();
   page.on("pageerror", (e) => { throw e; });
+  browser.context.on("request", (r) => requested.push(r.url()));
 });
 after(async () => {
   await browser.close();
@@ -120,6 +122,9 @@ test("the canvas shows the desktop's pictures, whole-factor and pixelated", asyn
   await assertPicture("turned");
   // The swing's frames, each on its slot of the clock.
   assert.equal(await page.evaluate(() => self.vuvozaPage.frames.length) - framesBefore, 13);
+  // Everything the page and its worker asked for came from where it is served.
+  assert.ok(requested.length > 0);
+  assert.deepEqual(requested.filter((u) => !u.startsWith(server.url)), []);
 });
 
 test("a turn by key, by right button, by touch tap; undo and redo", async () => {
