@@ -17,6 +17,7 @@
 #include "render/arrow_steps.h"
 #include "render/layout.h"
 #include "render/pictures.h"
+#include "store/records.h"
 #include "tools/artwork.h"
 #include "web/web_page.h"
 
@@ -373,6 +374,14 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* vz_state() {
     };
     for (int i = 0; i < 15; ++i) words[i] = values[i];
     return words;
+}
+
+// The record of a board of `rows` rows as the store holds it, as
+// "<turns>:<date>", or "" with none (or one that does not hold up).
+EMSCRIPTEN_KEEPALIVE const char* vz_record(int rows) {
+    const std::optional<vuvoza::Record> r = vuvoza::ReadRecord(page->store, rows - 1);
+    page->text = r ? vuvoza::FormatRecord(*r) : std::string();
+    return page->text.c_str();
 }
 
 // The last solve's record date, or "" with none.

@@ -132,8 +132,9 @@
     storeRemove(key) { delete values[key]; writeStore(); },
     hintPrepare(rows) { worker().postMessage({ prepare: rows }); },
     hintRequest(words) { worker().postMessage({ id: ++hintAsked, position: words }); },
-    changed(board, rows, commands) {
+    changed(board, rows, commands, solved) {
       if (rows) markSize();
+      if (solved && records.open) fillRecords();
       if (commands || rows || board) updateMenus();
     },
   };
@@ -243,6 +244,7 @@
       { id: "undo", text: t("Undo(&U)"), keys: "Ctrl+Z", run: () => run(C.undo) },
       { id: "redo", text: t("Redo(&R)"), keys: "Ctrl+Shift+Z", run: () => run(C.redo) },
       { id: "hint", text: t("Hint(&H)"), keys: "H", run: () => run(C.hint) },
+      { id: "records", text: t("Records(&E)"), run: () => openRecords() },
       "-",
       { id: "zoomIn", text: t("Zoom in(&I)"), keys: "Ctrl++", run: () => zoom(1) },
       { id: "zoomOut", text: t("Zoom out(&O)"), keys: "Ctrl+-", run: () => zoom(-1) },
@@ -283,6 +285,7 @@
   // --- Dialogs -----------------------------------------------------------------
   const about = document.getElementById("about");
   const completion = document.getElementById("completion");
+  const records = document.getElementById("records");
   const fillDialogs = () => {
     const a = (s) => tr("About", s);
     about.querySelector(".caption").textContent = a("Vuvoza [ﾊﾞｰｼﾞｮﾝ情報]");
@@ -301,6 +304,31 @@
     completion.querySelector(".ok").textContent = "OK";
   };
   const openAbout = () => { if (!about.open) about.showModal(); };
+  // The records per size, as the module reads them from the store; a dash
+  // for a size without one, in every language.
+  const fillRecords = () => {
+    const r = (x) => tr("Records", x);
+    records.querySelector(".caption").textContent = r("Vuvoza [記録]");
+    const heads = records.querySelectorAll("th");
+    [r("大きさ"), r("最少手数"), r("日付")].forEach((text, i) => { heads[i].textContent = text; });
+    records.querySelector(".ok").textContent = r("OK");
+    const body = records.querySelector("tbody");
+    body.replaceChildren();
+    for (let rows = 4; rows <= 7; rows++) {
+      const kept = M.UTF8ToString(M._vz_record(rows));
+      const [n, date] = kept ? kept.split(":") : [];
+      const tr_ = document.createElement("tr");
+      for (const text of [arg(r("%1 段"), rows), kept ? turns(Number(n)) : "—", kept ? date : "—"]) {
+        const td = document.createElement("td");
+        td.textContent = text;
+        tr_.append(td);
+      }
+      body.append(tr_);
+    }
+  };
+  const openRecords = () => { fillRecords(); if (!records.open) records.showModal(); };
+  records.querySelector(".ok").addEventListener("click", () => records.close());
+  records.addEventListener("close", () => canvas.focus());
   about.querySelector(".ok").addEventListener("click", () => about.close());
   about.addEventListener("close", () => canvas.focus());
   // The line under the message: how the solve was judged against the record.
@@ -478,7 +506,7 @@
     return true;
   };
   document.addEventListener("keydown", (e) => {
-    if (!M || about.open || completion.open) return;
+    if (!M || about.open || completion.open || records.open) return;
     if (openMenu) { if (menuKeys(e)) e.preventDefault(); return; }
     // Alt with an access key opens its menu or runs the bare command.
     if (e.altKey && !e.ctrlKey) {

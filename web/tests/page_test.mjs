@@ -175,28 +175,46 @@ test("a turn by key, by right button, by touch tap; undo and redo", async () => 
   assert.equal((await state()).moveCount, 6);
   assert.equal(playerTurns(await stored()).slice(-1), playerTurns(await stored()).slice(-1).toUpperCase());
 
+  // A double tap is a double click: two counter-clockwise turns.
+  for (let i = 0; i < 2; i++) {
+    await touch("touchStart", [finger(1, at)]);
+    await touch("touchEnd", []);
+  }
+  await until(page, () => self.vuvozaPage.state().moveCount === 8);
+  await settled();
+  assert.match(playerTurns(await stored()), /[a-z][a-z]$/);
+  // A pen's barrel button is the right button.
+  const pen = (type, extra) => cdp.send("Input.dispatchMouseEvent",
+    { type, x: at.x, y: at.y, pointerType: "pen", ...extra });
+  await pen("mouseMoved", {});
+  await pen("mousePressed", { button: "right", buttons: 2, clickCount: 1 });
+  await pen("mouseReleased", { button: "right", buttons: 0, clickCount: 1 });
+  await settled();
+  assert.equal((await state()).moveCount, 9);
+  assert.match(playerTurns(await stored()), /[a-z][a-z][A-Z]$/);
+
   // A touch that slides off its group turns nothing.
   const other = await groupCentre(page, { slot: 0, row: 1 });
   await touch("touchStart", [finger(1, at)]);
   await touch("touchMove", [finger(1, other)]);
   await touch("touchEnd", []);
   await settled();
-  assert.equal((await state()).moveCount, 6);
+  assert.equal((await state()).moveCount, 9);
 
   await page.keyboard.press("Control+z");
   await settled();
   let s = await state();
-  assert.equal(s.moveCount, 5);
+  assert.equal(s.moveCount, 8);
   assert.ok(s.canRedo);
   await page.keyboard.press("Control+Shift+z");
   await settled();
-  assert.equal((await state()).moveCount, 6);
+  assert.equal((await state()).moveCount, 9);
   await page.keyboard.press("Control+z");
   await settled();
   await page.keyboard.press("Control+y");
   await settled();
   s = await state();
-  assert.equal(s.moveCount, 6);
+  assert.equal(s.moveCount, 9);
   assert.ok(!s.canRedo);
 });
 
@@ -285,6 +303,18 @@ test("menus with access keys, and the About dialog in English and Japanese", asy
   await page.keyboard.press("s");
   assert.equal((await stored()).values["Property/Layers"], "3");
   assert.match((await stored()).values["Game/Kept"] || "", /^1:3:/);
+
+  // The records as the store holds them, each read as the desktop reads it.
+  await load(page, { entry: entryOf({ "Records/4": "12:2026-12-20", "Records/5": "012:2026-12-20",
+    "Records/7": "1:2026-12-21" }) });
+  await page.keyboard.press("Alt+g");
+  await page.keyboard.press("e");
+  const table = await page.evaluate(() =>
+    [...document.querySelectorAll("#records tbody tr")].map((r) =>
+      [...r.children].map((c) => c.textContent)));
+  assert.deepEqual(table, [["4 rows", "12 turns", "2026-12-20"], ["5 rows", "—", "—"],
+    ["6 rows", "—", "—"], ["7 rows", "1 turn", "2026-12-21"]]);
+  await page.click("#records .ok");
 
   await page.keyboard.press("Alt+a");
   const english = await page.evaluate(() => {
