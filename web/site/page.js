@@ -511,7 +511,7 @@
     // Alt with an access key opens its menu or runs the bare command.
     if (e.altKey && !e.ctrlKey) {
       const k = e.key.toLowerCase();
-      const hit = [...menubar.children].map((c) => (c.classList.contains("menu") ? c : c))
+      const hit = [...menubar.children]
         .find((c) => (c.querySelector(":scope > button") || c).dataset.key === k);
       if (hit) {
         e.preventDefault();

@@ -57,14 +57,14 @@ function chromiumPath() {
 }
 
 // A fresh Chromium with a profile of its own, removed on close.
-export async function launch(locale = "en-GB") {
+export async function launch(locale = "en-GB", deviceScaleFactor = 1) {
   const profile = await mkdtemp(join(tmpdir(), "vuvoza-chromium-"));
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const context = await playwright().chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(), headless: true, args,
-    viewport: { width: 800, height: 640 }, hasTouch: true, locale,
+    viewport: { width: 800, height: 640 }, hasTouch: true, locale, deviceScaleFactor,
   });
   return {
     context,

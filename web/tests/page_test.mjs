@@ -326,10 +326,19 @@ test("menus with access keys, and the About dialog in English and Japanese", asy
     disclaimer: "The authors accept no liability for any damage caused by the use of this software." });
   await page.click("#about .ok");
 
-  const ja = await launch("ja-JP");
+  // At a fractional device pixel ratio too the picture's pixels are whole
+  // blocks of device pixels.
+  const ja = await launch("ja-JP", 1.5);
   try {
     const p = await ja.context.newPage();
     await load(p);
+    const blocks = await p.evaluate(() => {
+      const r = document.getElementById("board").getBoundingClientRect();
+      return [devicePixelRatio, (r.width * devicePixelRatio) / 192, (r.height * devicePixelRatio) / 152];
+    });
+    assert.equal(blocks[0], 1.5);
+    assert.ok(blocks[1] >= 1 && Math.abs(blocks[1] - Math.round(blocks[1])) < 1e-6, `${blocks}`);
+    assert.equal(blocks[1], blocks[2]);
     const texts = await p.evaluate(() => ({
       bar: [...document.querySelectorAll("#menubar > .menu > button, #menubar > button")]
         .map((b) => b.textContent),
