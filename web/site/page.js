@@ -268,7 +268,18 @@
     const rows = state().rows;
     for (let n = 4; n <= 7; n++) items[`size${n}`].setAttribute("aria-checked", String(n === rows));
   };
+  // What a screen reader is told of the board: its name, the counter and a
+  // completion, in the desktop's accessible texts.
+  const describe = () => {
+    const s = state();
+    const a = (x) => tr("Accessible", x);
+    const parts = s.phase === 0 ? [a("タイトル画面")]
+      : [arg(a("%1 段の盤"), s.rows), `${a("手数")}: ${s.moveCount}`];
+    if (s.phase !== 0 && s.completionOpen) parts.push(a("完成しました"));
+    canvas.setAttribute("aria-label", parts.join(", "));
+  };
   const updateMenus = () => {
+    describe();
     const s = state();
     items.undo.disabled = !s.canUndo;
     items.redo.disabled = !s.canRedo;

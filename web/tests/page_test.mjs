@@ -103,6 +103,7 @@ test("the canvas shows the desktop's pictures, whole-factor and pixelated", asyn
   assert.ok(look.shown >= W && Number.isInteger(look.shown / W), `shown ${look.shown} px wide`);
   assert.equal(look.shown / W, look.shownHeight / H);
   assert.equal(look.rendering, "pixelated");
+  assert.equal(await page.getAttribute("#board", "aria-label"), "Title screen");
   await assertPicture("title");
 
   await page.keyboard.press("Backspace");
@@ -120,6 +121,7 @@ test("the canvas shows the desktop's pictures, whole-factor and pixelated", asyn
   await until(page, () => self.vuvozaPage.state().moveCount === 1);
   await settled();
   await assertPicture("turned");
+  assert.equal(await page.getAttribute("#board", "aria-label"), "Board of 7 rows, Moves: 1");
   // The swing's frames, each on its slot of the clock.
   assert.equal(await page.evaluate(() => self.vuvozaPage.frames.length) - framesBefore, 13);
   // Everything the page and its worker asked for came from where it is served.
