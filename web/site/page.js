@@ -252,6 +252,8 @@
       "-",
       { id: "colourSafe", check: true, text: t("Colour-safe tiles(&C)"),
         run: () => setColourSafe(!colourSafe.on, true) },
+      "-",
+      { id: "keys", text: t("Keys(&K)"), keys: "F1", run: () => openKeys() },
     ]);
     menu(tr("Menus", "Layers(&L)"), [4, 5, 6, 7].map((n) => ({
       id: `size${n}`, check: true, text: `${n}`, key: `${n}`, keys: `${n}`, run: () => run(C.size4 + n - 4),
@@ -297,6 +299,40 @@
   const about = document.getElementById("about");
   const completion = document.getElementById("completion");
   const records = document.getElementById("records");
+  const keys = document.getElementById("keys");
+  // The key table as the desktop's Keys window lists it, with the page's keys.
+  const fillKeys = () => {
+    const k = (x) => tr("Keys", x);
+    keys.querySelector(".caption").textContent = k("Vuvoza [キー操作]");
+    keys.querySelector(".ok").textContent = k("OK");
+    const rows = [
+      [k("シャッフル"), "Backspace"], [k("一手戻す"), "Ctrl+Z"],
+      [k("戻した手をやり直す"), "Ctrl+Shift+Z, Ctrl+Y"],
+      ...[4, 5, 6, 7].map((n) => [arg(k("%1 段の盤"), n), `${n}`]),
+      [k("選んだ組を左回りに回す"), "Delete"], [k("選んだ組を右回りに回す"), "Page Down"],
+      [k("ポインタを左の組へ"), "←"], [k("ポインタを上の組へ"), "↑"],
+      [k("ポインタを右の組へ"), "→"], [k("ポインタを下の組へ"), "↓"],
+      [k("ヒント: 完成へ一手回す"), "H"], [k("拡大"), "Ctrl++"], [k("縮小"), "Ctrl+-"],
+      [k("等倍"), "Ctrl+0"], [k("この一覧"), "F1"],
+      [k("その組を選ぶ"), k("ポインタを組の上へ")],
+      [k("選んだ組を左回りに回す"), k("左ボタン")], [k("選んだ組を右回りに回す"), k("右ボタン")],
+      [k("選んだ組を左回りに回す"), k("中ボタン")], [k("同じ向きにもう一度回す"), k("ダブルクリック")],
+    ];
+    const body = keys.querySelector("tbody");
+    body.replaceChildren();
+    for (const row of rows) {
+      const line = document.createElement("tr");
+      for (const text of row) {
+        const td = document.createElement("td");
+        td.textContent = text;
+        line.append(td);
+      }
+      body.append(line);
+    }
+  };
+  const openKeys = () => { fillKeys(); if (!keys.open) keys.showModal(); };
+  keys.querySelector(".ok").addEventListener("click", () => keys.close());
+  keys.addEventListener("close", () => canvas.focus());
   const fillDialogs = () => {
     const a = (s) => tr("About", s);
     about.querySelector(".caption").textContent = a("Vuvoza [ﾊﾞｰｼﾞｮﾝ情報]");
@@ -380,7 +416,8 @@
   canvas.addEventListener("mousemove", (e) => pointTo(e));
   canvas.addEventListener("mouseleave", () => M._vz_pointer_gone());
   canvas.addEventListener("mousedown", (e) => {
-    if (e.button !== 0 && e.button !== 2) return;
+    // The middle button turns counter-clockwise, as on the desktop.
+    if (e.button > 2) return;
     e.preventDefault();
     canvas.focus();
     closeMenus();
@@ -481,7 +518,7 @@
     const size = /^d([4-7])$/.exec(key);
     if (size) return { run: () => run(C.size4 + Number(size[1]) - 4) };
     if (key === "Backspace") return { run: () => run(C.shuffle) };
-    if (key === "F1") return { run: () => {} };
+    if (key === "F1") return { run: () => openKeys() };
     const leave = (command) => ({ leavesTitle: true, run: () => run(command) });
     switch (key) {
       case "h": return leave(C.hint);
@@ -517,7 +554,7 @@
     return true;
   };
   document.addEventListener("keydown", (e) => {
-    if (!M || about.open || completion.open || records.open) return;
+    if (!M || about.open || completion.open || records.open || keys.open) return;
     if (openMenu) { if (menuKeys(e)) e.preventDefault(); return; }
     // Alt with an access key opens its menu or runs the bare command.
     if (e.altKey && !e.ctrlKey) {

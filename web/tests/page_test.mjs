@@ -150,6 +150,14 @@ test("a turn by key, by right button, by touch tap; undo and redo", async () => 
   assert.equal((await state()).moveCount, 3);
   assert.match(playerTurns(await stored()), /^[a-z][A-Z][A-Z]$/);
 
+  // The middle button: counter-clockwise, as on the desktop; undone at once.
+  await page.mouse.click(at.x, at.y, { button: "middle" });
+  await settled();
+  assert.match(playerTurns(await stored()), /^[a-z][A-Z][A-Z][a-z]$/);
+  await page.keyboard.press("Control+z");
+  await settled();
+  assert.equal((await state()).moveCount, 3);
+
   const cdp = await browser.context.newCDPSession(page);
   const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
   const finger = (id, p) => ({ x: p.x, y: p.y, id, radiusX: 1, radiusY: 1, force: 1 });
@@ -317,6 +325,13 @@ test("menus with access keys, and the About dialog in English and Japanese", asy
   assert.deepEqual(table, [["4 rows", "12 turns", "2026-12-20"], ["5 rows", "—", "—"],
     ["6 rows", "—", "—"], ["7 rows", "1 turn", "2026-12-21"]]);
   await page.click("#records .ok");
+
+  await page.keyboard.press("F1");
+  const keyRows = await page.evaluate(() =>
+    [...document.querySelectorAll("#keys tbody tr")].map((r) => r.children[0].textContent));
+  assert.ok(keyRows.includes("Turn the group counter-clockwise"), keyRows.join("\n"));
+  assert.ok(await page.evaluate(() => document.getElementById("keys").open));
+  await page.click("#keys .ok");
 
   await page.keyboard.press("Alt+a");
   const english = await page.evaluate(() => {
