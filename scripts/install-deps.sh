@@ -60,7 +60,16 @@ if $with_tests; then
         dpkg-dev file lintian appstream-util man-db git
         # the screen-reader test: a private accessibility bus and a reader
         dbus-daemon at-spi2-core python3-pyatspi
+        # the page's expected pictures are written gzipped
+        zlib1g-dev
+        # the page: Emscripten (whose optimiser needs acorn), and Chromium to
+        # test it in
+        emscripten node-acorn chromium
     )
+    # npm drives the page's tests; Node.js from elsewhere may bring its own.
+    if ! command -v npm >/dev/null; then
+        packages+=(npm)
+    fi
 fi
 
 missing=()
@@ -70,17 +79,23 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if ((${#missing[@]} == 0)); then
-    exit 0
-fi
-
-echo "Installing: ${missing[*]}"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
     sudo=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-# No recommends: they would pull in the GTK platform theme, which triples the
-# game's start-up time and memory when Qt picks it.
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if ((${#missing[@]} > 0)); then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    # No recommends: they would pull in the GTK platform theme, which triples
+    # the game's start-up time and memory when Qt picks it.
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The page's tests drive Chromium through playwright-core, from the npm
+# registry; installed for every user of the machine's Node.js.
+if $with_tests && [[ ! -d "$(npm root -g)/playwright-core" ]]; then
+    echo "Installing: playwright-core (npm)"
+    "${sudo[@]}" npm install -g --no-fund --no-audit playwright-core
+fi
