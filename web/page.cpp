@@ -86,6 +86,11 @@ public:
         js_store_remove(k.c_str());
         return true;
     }
+    bool Update(std::string_view key, Rule rule) override {
+        // One page at a time has the entry: what it holds is what it wrote.
+        if (const std::optional<std::string> next = rule(Value(key))) return Set(key, *next);
+        return true;
+    }
     // A value read back from the page's entry, without writing it again.
     void Put(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
 

@@ -19,6 +19,7 @@
 #include "play/session.h"
 #include "render/layout.h"
 #include "render/pictures.h"
+#include "store/memory_store.h"
 #include "tools/artwork.h"
 #include "web/web_page.h"
 
@@ -43,22 +44,6 @@ private:
     web::Chance chance_{kSeed};
 };
 
-class MemoryStore final : public Store {
-public:
-    std::optional<std::string> Value(std::string_view key) const override {
-        const auto it = values_.find(std::string(key));
-        return it == values_.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    bool Set(std::string_view key, std::string_view value) override {
-        values_[std::string(key)] = std::string(value);
-        return true;
-    }
-    bool Remove(std::string_view key) override { return values_.erase(std::string(key)) > 0; }
-
-private:
-    std::map<std::string, std::string> values_;
-};
-
 class NoHints final : public HintService {
 public:
     void Prepare(int) override {}
@@ -81,7 +66,7 @@ std::string Ppm(const Surface& s) {
 std::map<std::string, std::string> Draw() {
     Pictures pictures(artwork::DrawSheetSurface(), web::kBackground);
     SeededPlatform platform;
-    MemoryStore store;
+    vuvoza::MemoryStore store;
     NoHints hints;
     Session session(
         {pictures, platform, store, hints, [] { return std::string("2027-01-01"); }, {}});
