@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "desktop/single_window.h"
+#include "desktop/window_placement.h"
 #include "desktop/x11.h"
 #include "ui/commands.h"
 
@@ -14,7 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace vuvoza {
 
-QPointer<KeysWindow> KeysWindow::current;
 
 namespace {
 
@@ -78,25 +79,18 @@ KeysWindow::KeysWindow(QWidget* owner, const CommandTable& commands) : QDialog(o
     grid->setSizeConstraint(QLayout::SetFixedSize);
     ok->setFocus();
     commands.OfferQuit(this);
-
-    connect(this, &QDialog::finished, this, [this] {
-        if (current == this) current = nullptr;
-    });
 }
 
 void KeysWindow::Open(QWidget* owner, const CommandTable& commands) {
-    if (!current) {
-        current = new KeysWindow(owner, commands);
+    static SingleWindow<KeysWindow> shown;
+    shown.Show([owner, &commands] {
+        auto* made = new KeysWindow(owner, commands);
         // A dialog like the About box, with its frame.
-        OfferNoMinimise(current);
-    }
-    current->show();
-    current->raise();
-    current->activateWindow();
-}
-
-KeysWindow* KeysWindow::Current() {
-    return current.data();
+        OfferNoMinimise(made);
+        // Beside the game, so the board it explains stays in view.
+        PlaceBeside(made, owner);
+        return made;
+    });
 }
 
 }  // namespace vuvoza

@@ -30,17 +30,14 @@ public:
     // commas).
     static QList<Row> Rows();
 
-    // Shows the window over `owner`, creating it if none is open, else
+    // Shows the window beside `owner`, creating it if none is open, else
     // raising the open one; the Quit keys run the command of `commands`
     // there too. Returns at once.
     static void Open(QWidget* owner, const CommandTable& commands);
-    // The open window, or nullptr once it has been closed.
-    static KeysWindow* Current();
 
 private:
     KeysWindow(QWidget* owner, const CommandTable& commands);
 
-    static QPointer<KeysWindow> current;
 };
 
 }  // namespace vuvoza

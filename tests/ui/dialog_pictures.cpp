@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
     vuvoza::AboutDialog::Open(window.windowIcon());
     bool ok = Save(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>(), out + u"about-english.png"_s);
     vuvoza::KeysWindow::Open(&window, window.commands());
-    ok = Save(vuvoza::KeysWindow::Current(), out + u"keys-english.png"_s) && ok;
+    ok = Save(vuvoza::testing::OpenWindow<vuvoza::KeysWindow>(), out + u"keys-english.png"_s) && ok;
     // A shuffled deal a third of a turn from home, solved in two turns the
     // other way. This program's own loop runs until the message opens.
     vuvoza::Session& session = window.session();

@@ -175,14 +175,14 @@ private slots:
     void keysWindow() {
         auto w = Open();
         QTest::keyClick(w->board(), Qt::Key_F1);
-        QPointer<KeysWindow> keys = KeysWindow::Current();
+        QPointer<KeysWindow> keys = vuvoza::testing::OpenWindow<KeysWindow>();
         QVERIFY(keys);
         QVERIFY(keys->isVisible());
         QVERIFY(!keys->isModal());
         QCOMPARE(keys->parentWidget(), w.get());
         QCOMPARE(w->game().phase(), Phase::NoBoard);
         w->action(Command::Keys)->trigger();
-        QCOMPARE(KeysWindow::Current(), keys.data());
+        QCOMPARE(vuvoza::testing::OpenWindow<KeysWindow>(), keys.data());
 
         const QList<KeysWindow::Row> rows = KeysWindow::Rows();
         QStringList inputs;
@@ -205,7 +205,7 @@ private slots:
             QVERIFY(shown.contains(r.input) && shown.contains(r.effect));
 
         QTest::keyClick(keys, Qt::Key_Escape);
-        QCOMPARE(KeysWindow::Current(), nullptr);
+        QCOMPARE(vuvoza::testing::OpenWindow<KeysWindow>(), nullptr);
         QTRY_VERIFY(keys.isNull());
     }
 
