@@ -11,6 +11,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -22,11 +23,13 @@
 #include "game/game.h"
 #include "solver/solver.h"
 #include "tests/e2e/solver.h"
+#include "tests/solver/probe.h"
 
 namespace vuvoza {
 namespace {
 
 constexpr int kDeals = 1000;
+const std::atomic<bool> kGoOn{false};
 
 // No drawing and no frames: the game only deals.
 class InstantSeam final : public Drawing, public Platform {
@@ -52,7 +55,8 @@ void Make(Position& g, GroupTurn t) {
 }
 
 // Deal number `seed` as the game deals it, then `playerTurns` random turns.
-void Deal(Position& g, int lastRow, std::uint64_t seed, int playerTurns) {
+void Deal(Position& g, int rows, std::uint64_t seed, int playerTurns) {
+    const int lastRow = rows - 1;
     InstantSeam host;
     Game game(host, host, lastRow);
     host.rng.seed(seed);
@@ -92,8 +96,8 @@ double ResidentMiB() {
 }
 
 // Every hint on the way home from kDeals deals of one size, each press timed
-// in the CPU time of the thread that asks (the synchronous entry works it out
-// there). The solver's tables are built before the first deal.
+// in the CPU time of the thread that asks (the solver works it out there).
+// The solver's tables are built before the first deal.
 //
 // The shortest way's length: on 4 rows the tests' table of every board's
 // distance; on 5 rows the exact search without a budget. On 6 and 7 rows no
@@ -101,28 +105,28 @@ double ResidentMiB() {
 // affords: a board not found within the reach of the search into the table
 // near home is at least one turn farther than that reach.
 void BM_Hint(benchmark::State& state) {
-    const int lastRow = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(0));
     const int playerTurns = static_cast<int>(state.range(1));
     static const e2e::Distances4 distances4;
     for (auto _ : state) {
         Solver solver;
+        testing::SolverProbe probe;
+        solver.BuildTables(rows, kGoOn);
         Position g;
-        Deal(g, lastRow, ~std::uint64_t{0}, 0);
-        benchmark::DoNotOptimize(solver.Hint(g.cells, g.lastRow, g.turns));
 
         std::vector<double> cpu, first;
         double hinted = 0, dealt = 0, shortest = 0, onShortest = 0, lower = 0;
         for (int d = 0; d < kDeals; ++d) {
-            Deal(g, lastRow, static_cast<std::uint64_t>(d), playerTurns);
-            dealt += GroupCount(lastRow) + 9 + playerTurns;
+            Deal(g, rows, static_cast<std::uint64_t>(d), playerTurns);
+            dealt += GroupCount(rows - 1) + 9 + playerTurns;
             std::optional<int> best;
-            if (lastRow == kMinLastRow) best = distances4.Of(g.cells);
-            if (lastRow == kMinLastRow + 1) best = solver.ShortestLength5(g.cells);
-            if (lastRow > kMinLastRow + 1) lower += solver.LowerBound(g.cells, g.lastRow);
+            if (rows == 4) best = distances4.Of(g.cells);
+            if (rows == 5) best = probe.ShortestLength5(g.cells);
+            if (rows > 5) lower += probe.LowerBound(g.cells, rows);
             int way = 0;
             while (!g.solved()) {
                 const double c0 = CpuMs();
-                const std::optional<GroupTurn> h = solver.Hint(g.cells, g.lastRow, g.turns);
+                const std::optional<GroupTurn> h = solver.Hint(g.cells, rows, g.turns, kGoOn);
                 cpu.push_back(CpuMs() - c0);
                 if (way == 0) first.push_back(cpu.back());
                 if (!h) {
@@ -147,7 +151,7 @@ void BM_Hint(benchmark::State& state) {
         state.counters["first_p95_cpu_ms"] = Quantile(first, 0.95);
         state.counters["way"] = hinted / kDeals;
         state.counters["dealt"] = dealt / kDeals;
-        if (lastRow <= kMinLastRow + 1) {
+        if (rows <= 5) {
             state.counters["shortest"] = shortest / kDeals;
             state.counters["on_shortest_pct"] = 100.0 * onShortest / kDeals;
         } else {
@@ -156,8 +160,8 @@ void BM_Hint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Hint)
-    ->ArgNames({"lastRow", "playerTurns"})
-    ->ArgsProduct({{3, 4, 5, 6}, {0, 10}})
+    ->ArgNames({"rows", "playerTurns"})
+    ->ArgsProduct({{4, 5, 6, 7}, {0, 10}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
@@ -170,33 +174,30 @@ double PeakMiB() {
     return 0;
 }
 
-// The tables of one size built by the table worker, from Prepare until
-// Ready: the wall time, the CPU time of the whole process (the builds may
-// use a second core), the bytes the tables hold and what the resident and
+// The tables of one size built on this thread: the wall time, the CPU time
+// of the whole process, the bytes the tables hold and what the resident and
 // peak memory grew by. Each size in a process of its own would be cleaner;
-// run with --benchmark_filter=BM_Tables/lastRow:4 for the 5-row figures
-// alone.
+// run with --benchmark_filter=BM_Tables/rows:5 for the 5-row figures alone.
 void BM_Tables(benchmark::State& state) {
-    const int lastRow = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
         const double rss0 = ResidentMiB(), peak0 = PeakMiB();
         timespec p0{}, p1{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &p0);
         const auto t0 = std::chrono::steady_clock::now();
         Solver solver;
-        solver.Prepare(lastRow);
-        while (!solver.Ready(lastRow)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        solver.BuildTables(rows, kGoOn);
         state.SetIterationTime(Ms(std::chrono::steady_clock::now() - t0) / 1000.0);
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &p1);
         state.counters["cpu_ms"] = static_cast<double>(p1.tv_sec - p0.tv_sec) * 1e3 +
                                    static_cast<double>(p1.tv_nsec - p0.tv_nsec) / 1e6;
         state.counters["table_MiB"] =
-            static_cast<double>(solver.TableBytes(lastRow)) / (1024.0 * 1024.0);
+            static_cast<double>(solver.TableBytes(rows)) / (1024.0 * 1024.0);
         state.counters["rss_growth_MiB"] = ResidentMiB() - rss0;
         state.counters["peak_growth_MiB"] = PeakMiB() - peak0;
     }
 }
-BENCHMARK(BM_Tables)->ArgName("lastRow")->DenseRange(3, 6)->Iterations(1)->UseManualTime()->Unit(
+BENCHMARK(BM_Tables)->ArgName("rows")->DenseRange(4, 7)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 
 // Every size's tables in one solver: what a player who tries all four sizes
@@ -206,11 +207,9 @@ void BM_AllTables(benchmark::State& state) {
         const double rss0 = ResidentMiB(), peak0 = PeakMiB();
         Solver solver;
         std::size_t bytes = 0;
-        for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
-            solver.Prepare(lastRow);
-            while (!solver.Ready(lastRow))
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            bytes += solver.TableBytes(lastRow);
+        for (int rows = 4; rows <= 7; ++rows) {
+            solver.BuildTables(rows, kGoOn);
+            bytes += solver.TableBytes(rows);
         }
         state.counters["table_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
         state.counters["rss_growth_MiB"] = ResidentMiB() - rss0;
@@ -219,23 +218,25 @@ void BM_AllTables(benchmark::State& state) {
 }
 BENCHMARK(BM_AllTables)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Quitting while the 5-row tables are being built: how long destroying the
-// solver takes, `after_ms` into the build.
-void BM_QuitDuringBuild(benchmark::State& state) {
+// A stop during a build, as a quit sets it: the time from the stop to the
+// build's return, `after_ms` into the build.
+void BM_StopDuringBuild(benchmark::State& state) {
     for (auto _ : state) {
-        auto solver = std::make_unique<Solver>();
-        solver->Prepare(static_cast<int>(state.range(1)));
+        Solver solver;
+        std::atomic<bool> stop{false};
+        std::thread builder([&] { solver.BuildTables(static_cast<int>(state.range(1)), stop); });
         std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
         const auto t0 = std::chrono::steady_clock::now();
-        solver.reset();
+        stop = true;
+        builder.join();
         state.SetIterationTime(Ms(std::chrono::steady_clock::now() - t0) / 1000.0);
     }
 }
 // On 5 rows the exact search's tables are building; on 7 rows first the
 // phase tables, then those.
-BENCHMARK(BM_QuitDuringBuild)
-    ->ArgNames({"after_ms", "lastRow"})
-    ->ArgsProduct({{50, 1000, 4000}, {4, 6}})
+BENCHMARK(BM_StopDuringBuild)
+    ->ArgNames({"after_ms", "rows"})
+    ->ArgsProduct({{50, 1000, 4000}, {5, 7}})
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

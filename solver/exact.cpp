@@ -1,7 +1,6 @@
 #include "solver/exact.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace vuvoza::solver {
 
@@ -27,13 +26,14 @@ constexpr Symmetries MakeSymmetries() {
                                    {1, 0, 2}, {0, 2, 1}, {2, 1, 0}};
     Symmetries s{};
     for (int k = 0; k < 6; ++k)
-        for (int r = 0; r <= kExactLastRow; ++r)
+        for (int r = 0; r < kExactRows; ++r)
             for (int c = 0; c <= r; ++c) {
-                const int d[3] = {r - c, c, kExactLastRow - r};
-                const int nr = kExactLastRow - d[kOrders[k][2]];
+                constexpr int kLast = kExactRows - 1;
+                const int d[3] = {r - c, c, kLast - r};
+                const int nr = kLast - d[kOrders[k][2]];
                 const int nc = d[kOrders[k][1]];
-                const auto from = static_cast<std::uint8_t>(CellIndex(r, c));
-                const auto to = static_cast<std::uint8_t>(CellIndex(nr, nc));
+                const auto from = static_cast<std::uint8_t>(ReadingIndex(r, c));
+                const auto to = static_cast<std::uint8_t>(ReadingIndex(nr, nc));
                 s.map[static_cast<std::size_t>(k)][from] = to;
                 s.inverse[static_cast<std::size_t>(k)][to] = from;
             }
@@ -280,18 +280,13 @@ private:
 }  // namespace
 
 std::unique_ptr<ExactTables> BuildExactTables(const std::atomic<bool>& stop) {
-    const Model m(kExactLastRow);
+    const Model m(kExactRows);
     const Moves mv = MakeMoves(m);
     auto x = std::make_unique<ExactTables>();
     x->patterns[0].tiles = kPatternA;
     x->patterns[1].tiles = kPatternB;
-    // The two tables side by side: each build waits on memory more than it
-    // computes, so a second core halves the time to a ready hint.
-    bool built[2] = {false, false};
-    std::thread second([&] { built[1] = BuildPattern(x->patterns[1], mv, stop); });
-    built[0] = BuildPattern(x->patterns[0], mv, stop);
-    second.join();
-    if (!built[0] || !built[1]) return nullptr;
+    if (!BuildPattern(x->patterns[0], mv, stop) || !BuildPattern(x->patterns[1], mv, stop))
+        return nullptr;
     return x;
 }
 

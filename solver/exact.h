@@ -15,9 +15,9 @@
 
 namespace vuvoza::solver {
 
-// The last row of the board the exact method solves.
-inline constexpr int kExactLastRow = 4;
-inline constexpr int kExactCells = 15;
+// The board the exact method solves.
+inline constexpr int kExactRows = 5;
+inline constexpr int kExactCells = TriangleCells(kExactRows);
 
 // How many turns at least bring seven given tiles home on 5 rows, the other
 // tiles ignored: one entry per placement of the seven, four bits each.

@@ -12,21 +12,22 @@ std::size_t Index(std::size_t n, std::uint8_t a, std::uint8_t b, std::uint8_t c,
     return ((static_cast<std::size_t>(a) * n + b) * n + c) * n + d;
 }
 
-// The triangle's six symmetries for a last row, as cell maps. A cell's
-// distances to the three sides, (row - col, col, lastRow - row), are
+// The triangle's six symmetries of a board of `rows` rows, as cell maps. A
+// cell's distances to the three sides, (row - col, col, last - row), are
 // permuted by each; the first two of kOrders keep the bottom row's distance
 // last, so they carry the bottom row onto itself.
 constexpr int kOrders[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {0, 2, 1}, {1, 2, 0}, {2, 1, 0}};
 
-std::array<std::uint8_t, kCells> SymmetryMap(int lastRow, int k) {
+std::array<std::uint8_t, kCells> SymmetryMap(int rows, int k) {
     std::array<std::uint8_t, kCells> map{};
-    for (int r = 0; r <= lastRow; ++r)
+    const int last = rows - 1;
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c <= r; ++c) {
-            const int d[3] = {r - c, c, lastRow - r};
-            const int nr = lastRow - d[kOrders[k][2]];
+            const int d[3] = {r - c, c, last - r};
+            const int nr = last - d[kOrders[k][2]];
             const int nc = d[kOrders[k][1]];
-            map[static_cast<std::size_t>(CellIndex(r, c))] =
-                static_cast<std::uint8_t>(CellIndex(nr, nc));
+            map[static_cast<std::size_t>(ReadingIndex(r, c))] =
+                static_cast<std::uint8_t>(ReadingIndex(nr, nc));
         }
     return map;
 }
@@ -157,16 +158,16 @@ std::size_t PhaseTables::bytes() const {
     return n;
 }
 
-std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigLastRow, const Model& small,
+std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigRows, const Model& small,
                                             const std::atomic<bool>& stop) {
     PhaseTables p;
     bool stopped = false;
-    p.cells = CellIndex(bigLastRow + 1, 0);
+    p.cells = TriangleCells(bigRows);
     const auto n = static_cast<std::size_t>(p.cells);
     const auto to = MoveTargets(big, p.cells);
     std::array<std::array<std::uint8_t, kCells>, 6> map{};
     for (int k = 0; k < 6; ++k) {
-        map[static_cast<std::size_t>(k)] = SymmetryMap(bigLastRow, k);
+        map[static_cast<std::size_t>(k)] = SymmetryMap(bigRows, k);
         for (int c = 0; c < p.cells; ++c)
             p.toTable[static_cast<std::size_t>(k)][map[static_cast<std::size_t>(k)][c]] =
                 static_cast<std::uint8_t>(c);
@@ -207,18 +208,18 @@ std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigLastRow, co
     for (int k = 0; k < 3; ++k) {
         PhaseTables::Edge& e = p.edges[static_cast<std::size_t>(k)];
         e.toRest.fill(kOff);
-        for (int r = 0; r <= bigLastRow; ++r)
+        for (int r = 0; r < bigRows; ++r)
             for (int c = 0; c <= r; ++c) {
-                const auto cell = static_cast<std::uint8_t>(CellIndex(r, c));
+                const auto cell = static_cast<std::uint8_t>(ReadingIndex(r, c));
                 // The bottom row, the left side, the right side; the rest is
                 // the triangle above, right of or left of it.
-                const bool onEdge = k == 0 ? r == bigLastRow : k == 1 ? c == 0 : c == r;
+                const bool onEdge = k == 0 ? r == bigRows - 1 : k == 1 ? c == 0 : c == r;
                 if (onEdge) {
                     e.tiles.push_back(cell);
                     continue;
                 }
                 const int rr = k == 0 ? r : r - 1, rc = k == 1 ? c - 1 : c;
-                const auto rest = static_cast<std::uint8_t>(CellIndex(rr, rc));
+                const auto rest = static_cast<std::uint8_t>(ReadingIndex(rr, rc));
                 e.toRest[cell] = rest;
                 e.fromRest[rest] = cell;
             }

@@ -16,8 +16,8 @@
 
 namespace vuvoza::solver {
 
-inline constexpr int kPhaseLastRow = 5;
-inline constexpr int kPhase7LastRow = 6;
+inline constexpr int kPhaseRows = 6;
+inline constexpr int kPhase7Rows = 7;
 
 // Per edge, the fewest turns that bring each four of its tiles home, the
 // other tiles ignored: the first phase's lower bound. The tables are the
@@ -48,10 +48,10 @@ struct PhaseTables {
     std::size_t bytes() const;
 };
 
-// The tables for the board of `big` (last row bigLastRow) and the rest of
-// one row fewer, `small`; nothing once stop is set, which the build checks
+// The tables for the board of `big` (bigRows rows) and the rest of one row
+// fewer, `small`; nothing once stop is set, which the build checks
 // often enough to end within milliseconds.
-std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigLastRow, const Model& small,
+std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigRows, const Model& small,
                                             const std::atomic<bool>& stop);
 
 // The first phase's bound for edge k (0..2) of the board s: the largest of

@@ -1,9 +1,9 @@
-// The hint: the next turn of a short way home, found off the interface
-// thread. Plain C++; it knows the core's board and turns, nothing of a window.
+// The hint: the next turn of a short way home. Plain C++; it knows the
+// core's board and turns, nothing of a window or a thread.
 //
 // Contract. A hint reads a position as plain values (the board's cells, its
-// last row 3..6 and the turns made since the deal, the deal's own first) and
-// answers the first turn of a way home:
+// size in rows 4..7 and the turns made since the deal, the deal's own first)
+// and answers the first turn of a way home:
 // - 4 rows: always on a shortest way (a table of every board within 7 turns
 //   of home and a search of 6 turns into it; no 4-row board is farther than
 //   13 turns).
@@ -37,17 +37,18 @@
 // Hinted turns followed one after the other reach home in at most as many
 // turns as the first hint's way had.
 //
-// Threads. Tables are built on a worker thread of the Solver's own, asked for
-// with Prepare; asynchronous hints are worked out on a second worker and
-// answered on it. Hint() is the synchronous entry for tests and benchmarks:
-// it waits for the size's tables, so its answer never depends on timing.
-// Destroying the Solver stops both workers within milliseconds, even in the
-// middle of a table build. Every member may be called from any thread.
+// Threads. The solver has none: a table build and a hint are plain calls
+// that run on the caller's thread until done or until the stop flag passed
+// in is set (checked often enough to end within milliseconds). A build and
+// hints may run at the same time on different threads: a hint reads the
+// tables published by the time it needs them, and builds the small table
+// near home itself if it is missing. Every member may be called from any
+// thread; hints on two threads at once take turns.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -66,50 +67,24 @@ public:
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
 
-    // Starts building the tables of the size with last row lastRow (3..6) on
-    // the table worker, unless they are built or on their way. Returns at once.
-    void Prepare(int lastRow);
+    // Builds every table the hint of `rows` rows reads, here. False if
+    // `stop` ended the build first (what was finished by then is kept) or
+    // the size is unknown.
+    bool BuildTables(int rows, const std::atomic<bool>& stop);
     // True once every table of the size is built.
-    bool Ready(int lastRow) const;
+    bool Ready(int rows) const;
 
-    // Called on the hint worker with the next turn, or nothing on a solved
-    // board or where no way can be found.
-    using Answer = std::function<void(std::optional<GroupTurn>)>;
-    // Works out the hint for the position on the hint worker, with the tables
-    // built by then (a size not prepared yet is prepared now), and calls
-    // `answer` there. A request that the worker has not started yet is
-    // replaced by a newer one, whose answer alone comes. Returns at once.
-    void RequestHint(const BoardCells& board, int lastRow, std::span<const GroupTurn> history,
-                     Answer answer);
+    // The next turn of a way home, or nothing on a solved board, on an
+    // unknown size, where no way can be found, or once `stop` is set. Uses
+    // the tables built by now; where the history does not lead to the board
+    // (a board set up by hand) only the searches from the board are asked.
+    // `exactNodeBudget` bounds the 5-row exact search.
+    std::optional<GroupTurn> Hint(const BoardCells& board, int rows,
+                                  std::span<const GroupTurn> history, const std::atomic<bool>& stop,
+                                  std::int64_t exactNodeBudget = kExactNodeBudget);
 
-    // The hint on this thread, after every table of the size is built. Where
-    // the history does not lead to the board (a board set up by hand) only
-    // the searches from the board are asked, and they may find nothing.
-    std::optional<GroupTurn> Hint(const BoardCells& board, int lastRow,
-                                  std::span<const GroupTurn> history);
-
-    // --- For tests and the benchmark --------------------------------------
-    // The hint as RequestHint would answer it now, but on this thread: with
-    // whatever tables are built by now (the size is prepared, not waited for).
-    std::optional<GroupTurn> HintNow(const BoardCells& board, int lastRow,
-                                     std::span<const GroupTurn> history);
-    // The hint as Hint() gives it, with the exact search's budget given.
-    std::optional<GroupTurn> Hint(const BoardCells& board, int lastRow,
-                                  std::span<const GroupTurn> history, std::int64_t exactNodeBudget);
-    // 5 rows: the length of a shortest way home, without a budget.
-    std::optional<int> ShortestLength5(const BoardCells& board);
-    // A lower bound on the board's distance from home, for lastRow 4..6:
-    // on 5 rows the pattern tables'; on 6 and 7 rows the length of a
-    // shortest way within the reach of the search into the table near home
-    // if there is one, else one turn more than that reach. -1 for no board.
-    int LowerBound(const BoardCells& board, int lastRow);
-    // The way back the history gives for lastRow 4..6 after simplification
-    // and shortening: its length, or nothing where it does not lead from the
-    // board home.
-    std::optional<int> WayBackLength(const BoardCells& board, int lastRow,
-                                     std::span<const GroupTurn> history);
-    // Bytes held by the tables of a size built so far.
-    std::size_t TableBytes(int lastRow) const;
+    // Bytes held by the size's own tables built so far.
+    std::size_t TableBytes(int rows) const;
 
 private:
     struct Impl;

@@ -35,13 +35,13 @@ std::uint64_t HashOf(const State& s) {
     return h;
 }
 
-Model::Model(int lastRow) : groups(GroupCount(lastRow)), moves(2 * groups) {
+Model::Model(int rows) : groups(GroupCount(rows - 1)), moves(2 * groups) {
     for (int g = 0; g < groups; ++g) {
         const GroupAddress a = ShuffleEntry(g + 1);
         for (int i = 0; i < 6; ++i) {
             const Cell c = RingCell(a.slot, a.row, i);
             ring[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)] =
-                static_cast<std::uint8_t>(CellIndex(c.row, c.col));
+                static_cast<std::uint8_t>(ReadingIndex(c.row, c.col));
         }
     }
     for (std::size_t a = 0; a < static_cast<std::size_t>(groups); ++a)
@@ -287,8 +287,8 @@ int GroupIndex(GroupAddress a, int groups) {
     return -1;
 }
 
-// Chosen with bench/bench_hint (figures in docs/performance.md), by lastRow
-// 3..6. The table stops where the next layer would cost tens of megabytes;
+// Chosen with bench/bench_hint (figures in docs/performance.md), for 4..7
+// rows. The table stops where the next layer would cost tens of megabytes;
 // the forward depth where one more layer would put the slowest hint past
 // 10 ms; the window so that its search goes at most two turns out into the
 // table, a few hundred lookups (a window of 9 on 5 rows, three turns out,
@@ -298,9 +298,9 @@ int GroupIndex(GroupAddress a, int groups) {
 constexpr NearBudget kBudgets[] = {{7, 6, 8}, {5, 4, 8}, {4, 3, 7}, {3, 3, 6}};
 
 constexpr bool BudgetsFit() {
-    for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
-        const NearBudget& b = kBudgets[lastRow - kMinLastRow];
-        if (ReachBound(2 * GroupCount(lastRow), b.tableDepth) > StateSet::kMaxStates) return false;
+    for (int rows = kMinRows; rows <= kMaxRows; ++rows) {
+        const NearBudget& b = kBudgets[rows - kMinRows];
+        if (ReachBound(2 * GroupCount(rows - 1), b.tableDepth) > StateSet::kMaxStates) return false;
         if (b.window - 1 < b.tableDepth || b.window - 1 > b.tableDepth + b.forwardDepth)
             return false;
     }
@@ -310,15 +310,14 @@ static_assert(BudgetsFit(), "a table too large for its slots, or a window its se
 
 }  // namespace
 
-NearBudget NearBudgetFor(int lastRow) {
-    return kBudgets[std::clamp(lastRow, kMinLastRow, kMaxLastRow) - kMinLastRow];
+NearBudget NearBudgetFor(int rows) {
+    return kBudgets[std::clamp(rows, kMinRows, kMaxRows) - kMinRows];
 }
 
-void WayBack::Advance(const Model& m, const Table& t, const NearBudget& b, int lastRow_,
+void WayBack::Advance(const Model& m, const Table& t, const NearBudget& b, int rows_,
                       std::span<const GroupTurn> h) {
-    if (lastRow != lastRow_ || seen.size() > h.size() ||
-        !std::equal(seen.begin(), seen.end(), h.begin()))
-        *this = WayBack{lastRow_, {}, {}, {}, false};
+    if (rows != rows_ || seen.size() > h.size() || !std::equal(seen.begin(), seen.end(), h.begin()))
+        *this = WayBack{rows_, {}, {}, {}, false};
     for (std::size_t i = seen.size(); i < h.size(); ++i) {
         seen.push_back(h[i]);
         if (broken) continue;
@@ -339,17 +338,17 @@ void WayBack::Advance(const Model& m, const Table& t, const NearBudget& b, int l
     }
 }
 
-std::optional<State> StateOf(const BoardCells& board, int lastRow) {
+std::optional<State> StateOf(const BoardCells& board, int rows) {
     State s{};
     std::uint32_t seen = 0;
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c <= r; ++c) {
             const int v = board[r][c];
             if (v < 0 || v >= 7 * kRows || v % 7 > v / 7) return std::nullopt;
-            const int home = CellIndex(v / 7, v % 7);
-            if (r > lastRow && home != CellIndex(r, c)) return std::nullopt;
+            const int home = ReadingIndex(v / 7, v % 7);
+            if (r >= rows && home != ReadingIndex(r, c)) return std::nullopt;
             seen |= 1u << home;
-            s[static_cast<std::size_t>(CellIndex(r, c))] = static_cast<std::uint8_t>(home);
+            s[static_cast<std::size_t>(ReadingIndex(r, c))] = static_cast<std::uint8_t>(home);
         }
     if (seen != (1u << kCells) - 1) return std::nullopt;
     return s;

@@ -17,8 +17,8 @@
 
 namespace vuvoza::solver {
 
-// A board as the solver sees it: cell index (row-major over the triangle) to
-// the cell index of the tile's home. Solved is the identity.
+// A board as the solver sees it: a cell's reading index (ReadingIndex in
+// game/board.h) to the reading index of the tile's home. Solved is the identity.
 using State = std::array<std::uint8_t, kCells>;
 // A sequence of turns, each as a move index: group * 2 + (clockwise ? 1 : 0),
 // the group numbered by its place in the dealing list. Two counter-clockwise
@@ -27,9 +27,9 @@ using Way = std::vector<std::uint8_t>;
 
 inline constexpr std::uint8_t kNoMove = 0xFF;
 
-constexpr int CellIndex(int row, int col) {
-    return row * (row + 1) / 2 + col;
-}
+// The board sizes the solver knows, in rows as a player counts them.
+inline constexpr int kMinRows = kMinLastRow + 1;
+inline constexpr int kMaxRows = kRows;
 
 constexpr State Solved() {
     State s{};
@@ -48,7 +48,7 @@ struct Model {
     // Groups that share no cell: their turns can be made in either order.
     std::array<std::array<bool, kGroups>, kGroups> commute{};
 
-    explicit Model(int lastRow);
+    explicit Model(int rows);
 
     // The game's own turn (Turn in game/board.h) on this representation,
     // keeping the hash up to date.
@@ -147,12 +147,12 @@ struct NearBudget {
     int forwardDepth;
     int window;
 };
-NearBudget NearBudgetFor(int lastRow);
+NearBudget NearBudgetFor(int rows);
 
 // The way back as of the turns in `seen`: `way` simplified and shortened,
 // `simple` only simplified, the bound `way` never exceeds.
 struct WayBack {
-    int lastRow = -1;
+    int rows = 0;
     std::vector<GroupTurn> seen;
     Way way, simple;
     bool broken = false;
@@ -160,13 +160,13 @@ struct WayBack {
     // Brings the way up to date with `history`. It is a function of the
     // history alone: each turn is taken in the same way whether it is new to
     // this call or was taken by an earlier one.
-    void Advance(const Model& m, const Table& t, const NearBudget& b, int lastRow_,
+    void Advance(const Model& m, const Table& t, const NearBudget& b, int rows_,
                  std::span<const GroupTurn> history);
 };
 
-// The board as a State; nothing if its cells are not the homes' tiles in
-// some order with every unplayed row at home.
-std::optional<State> StateOf(const BoardCells& board, int lastRow);
+// The board of `rows` rows as a State; nothing if its cells are not the
+// homes' tiles in some order with every unplayed row at home.
+std::optional<State> StateOf(const BoardCells& board, int rows);
 
 GroupTurn TurnOf(std::uint8_t move);
 

@@ -24,11 +24,11 @@
 #include "assets/assets.h"
 #include "desktop/window_centring.h"
 #include "render/sheet.h"
+#include "store/records.h"
+#include "store/settings.h"
 #include "ui/board_accessible.h"
 #include "ui/keys_window.h"
-#include "store/records.h"
 #include "ui/records_dialog.h"
-#include "store/settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -104,7 +104,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
 
     // The hint's tables of the stored size are built meanwhile, off this thread.
     shownLastRow_ = game_.lastRow();
-    solver_.Prepare(shownLastRow_);
+    hints_.Prepare(shownLastRow_ + 1);
     platform_.SetFrameHandler([this] {
         game_.NextFrame();
         // A frame changes nothing the menus or the store follow, but the last
@@ -296,7 +296,7 @@ void MainWindow::AfterGameChange() {
     if (game_.lastRow() != shownLastRow_) {
         shownLastRow_ = game_.lastRow();
         CheckSizeItem();
-        solver_.Prepare(shownLastRow_);
+        hints_.Prepare(shownLastRow_ + 1);
         // A store that cannot be written costs the setting, not the game.
         WriteLayers(settings_, static_cast<std::int16_t>(shownLastRow_));
     }
@@ -352,13 +352,9 @@ void MainWindow::PlayHint() {
     if (hintAsked_) return;
     hintAsked_ = game_.position();
     const std::uint64_t asked = ++hintsAsked_;
-    const Position& p = *hintAsked_;
-    // The answer comes on the solver's worker; the queued call brings it to
-    // this thread, and is dropped with the window if that goes first.
-    solver_.RequestHint(p.cells, p.lastRow, p.turns, [this, asked](std::optional<GroupTurn> h) {
-        QMetaObject::invokeMethod(
-            this, [this, asked, h] { PlayHintAnswer(asked, h); }, Qt::QueuedConnection);
-    });
+    // The answer comes on this thread, and none once the window is gone.
+    hints_.Request(*hintAsked_,
+                   [this, asked](std::optional<GroupTurn> h) { PlayHintAnswer(asked, h); });
 }
 
 void MainWindow::PlayHintAnswer(std::uint64_t asked, std::optional<GroupTurn> hint) {

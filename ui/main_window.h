@@ -16,15 +16,15 @@
 #include "game/game.h"
 #include "render/pictures.h"
 #include "render/surface.h"
-#include "solver/solver.h"
+#include "render/zoom.h"
+#include "store/settings_store.h"
 #include "ui/board_widget.h"
 #include "ui/commands.h"
+#include "ui/hint_worker.h"
 #include "ui/keys.h"
 #include "ui/pointer_stepper.h"
 #include "ui/presenter.h"
 #include "ui/qt_platform.h"
-#include "store/settings_store.h"
-#include "render/zoom.h"
 
 class QMenu;
 
@@ -154,7 +154,7 @@ private:
     // The stored zoom, or the last one the zoom keys chose; zoom_ is smaller
     // while the screen has no room for it.
     int chosenZoom_ = zoom::kMin;
-    // The board size the menus, the store and the solver last followed.
+    // The board size the menus, the store and the hint last followed.
     int shownLastRow_ = kMaxLastRow;
     // The position a hint was last asked for, and how many have been asked:
     // an answer plays only if it is the latest and the position unchanged.
@@ -163,9 +163,9 @@ private:
     // What the store holds as the kept game, as this run last wrote or read
     // it: nothing also for an entry that did not hold up, which stays.
     std::optional<PlayedDeal> kept_;
-    // Last of the members: destroyed first, it stops its workers before any
+    // Last of the members: destroyed first, it stops its runs before any
     // answer could reach a part of the window already gone.
-    Solver solver_;
+    HintWorker hints_;
 };
 
 }  // namespace vuvoza

@@ -166,9 +166,11 @@ inline QMessageBox* CompleteShuffledDeal(MainWindow& w, int turns, By by = By::P
 // exact tables, which take seconds.
 inline std::vector<GroupTurn> HintedWay(Position copy, int presses) {
     Solver solver;
+    const std::atomic<bool> goOn{false};
     std::vector<GroupTurn> way;
     while (static_cast<int>(way.size()) < presses && !copy.solved()) {
-        const std::optional<GroupTurn> h = solver.HintNow(copy.cells, copy.lastRow, copy.turns);
+        const std::optional<GroupTurn> h =
+            solver.Hint(copy.cells, copy.lastRow + 1, copy.turns, goOn);
         if (!h) break;
         way.push_back(*h);
         ApplyPlayerTurn(copy, *h);

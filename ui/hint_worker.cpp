@@ -1,0 +1,77 @@
+#include "ui/hint_worker.h"
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace vuvoza {
+
+namespace {
+
+// A table build must never take a core from the turns on screen or from
+// the player's other programs: SCHED_IDLE where the kernel has it, else the
+// weakest nice. A pool thread keeps it for its later runs, which are builds
+// too.
+void RunAtLowestPriority() {
+    sched_param none{};
+    if (sched_setscheduler(0, SCHED_IDLE, &none) == 0) return;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+}
+
+}  // namespace
+
+HintWorker::HintWorker() {
+    // One build at a time (they share the smaller sizes' tables) and one
+    // hint at a time (the solver serves them in turn anyway).
+    builds_.setMaxThreadCount(1);
+    hints_.setMaxThreadCount(1);
+}
+
+HintWorker::~HintWorker() {
+    stop_ = true;
+    builds_.waitForDone();
+    hints_.waitForDone();
+}
+
+void HintWorker::Prepare(int rows) {
+    {
+        std::lock_guard g(lock_);
+        if (!prepared_.insert(rows).second) return;
+    }
+    builds_.start([this, rows] {
+        RunAtLowestPriority();
+        solver_.BuildTables(rows, stop_);
+    });
+}
+
+void HintWorker::Request(const Position& p, Answer answer) {
+    std::lock_guard g(lock_);
+    asked_ = Asked{p, std::move(answer)};
+    if (hinting_) return;
+    hinting_ = true;
+    hints_.start([this] { RunHints(); });
+}
+
+void HintWorker::RunHints() {
+    for (;;) {
+        Asked a;
+        {
+            std::lock_guard g(lock_);
+            if (!asked_ || stop_) {
+                hinting_ = false;
+                return;
+            }
+            a = std::move(*asked_);
+            asked_.reset();
+        }
+        const Position& p = a.position;
+        const std::optional<GroupTurn> turn = solver_.Hint(p.cells, p.lastRow + 1, p.turns, stop_);
+        if (stop_) continue;
+        QMetaObject::invokeMethod(
+            &answers_, [answer = std::move(a.answer), turn] { answer(turn); },
+            Qt::QueuedConnection);
+    }
+}
+
+}  // namespace vuvoza

@@ -1,0 +1,56 @@
+// The hint on Qt's thread pool: the window's HintService. Table builds run
+// on a pool thread of their own at the lowest CPU priority the system gives
+// a thread, hints on another; answers come back on the interface thread by
+// a queued call. The solver itself has no threads: each run is a plain call
+// with this worker's stop flag.
+#pragma once
+
+#include <QObject>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "play/hint_service.h"
+#include "solver/solver.h"
+
+namespace vuvoza {
+
+class HintWorker final : public HintService {
+public:
+    // Must be made on the interface thread: answers come to it.
+    HintWorker();
+    // Sets the stop flag and waits for the runs in flight, which see it
+    // within milliseconds; no answer comes after.
+    ~HintWorker() override;
+    HintWorker(const HintWorker&) = delete;
+    HintWorker& operator=(const HintWorker&) = delete;
+
+    void Prepare(int rows) override;
+    void Request(const Position& p, Answer answer) override;
+
+private:
+    struct Asked {
+        Position position;
+        Answer answer;
+    };
+    void RunHints();
+
+    Solver solver_;
+    std::atomic<bool> stop_{false};
+    // Receives the answers on the interface thread; queued calls to it are
+    // dropped once it is gone.
+    QObject answers_;
+    std::mutex lock_;  // the two below
+    std::set<int> prepared_;
+    std::optional<Asked> asked_;  // the newest request not started yet
+    bool hinting_ = false;        // a pool run is taking requests
+    // Declared last, so they are waited for before anything above goes.
+    QThreadPool builds_;
+    QThreadPool hints_;
+};
+
+}  // namespace vuvoza
