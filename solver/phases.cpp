@@ -79,8 +79,8 @@ private:
         for (const PhaseTables::Lookup& l : e_.lookups) {
             const auto& to = p_.toTable[l.symmetry];
             const auto& t = l.tiles;
-            h = std::max<int>(h, p_.distance[l.table][Index(n, to[where_[t[0]]], to[where_[t[1]]],
-                                                            to[where_[t[2]]], to[where_[t[3]]])]);
+            h = std::max(h, p_.Distance(l.table, Index(n, to[where_[t[0]]], to[where_[t[1]]],
+                                                       to[where_[t[2]]], to[where_[t[3]]])));
             if (h > enough) return h;
         }
         return h;
@@ -146,20 +146,24 @@ int EdgeBound(const PhaseTables& p, int k, const State& s) {
     for (const PhaseTables::Lookup& l : p.edges[static_cast<std::size_t>(k)].lookups) {
         const auto& to = p.toTable[l.symmetry];
         const auto& t = l.tiles;
-        h = std::max<int>(h, p.distance[l.table][Index(n, to[where[t[0]]], to[where[t[1]]],
-                                                       to[where[t[2]]], to[where[t[3]]])]);
+        h = std::max(h, p.Distance(l.table, Index(n, to[where[t[0]]], to[where[t[1]]],
+                                                  to[where[t[2]]], to[where[t[3]]])));
     }
     return h;
 }
 
 std::size_t PhaseTables::bytes() const {
-    std::size_t n = 0;
-    for (const auto& d : distance) n += d.capacity();
-    return n;
+    return packed.size();
 }
 
-std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigRows, const Model& small,
-                                            const std::atomic<bool>& stop) {
+namespace {
+
+// The tables' layout, with each four's distances built here (`kept` empty)
+// or found in `kept`, as a build packs them.
+std::optional<PhaseTables> Assemble(const Model& big, int bigRows, const Model& small,
+                                    const std::atomic<bool>& stop,
+                                    std::span<const std::uint8_t> kept,
+                                    std::shared_ptr<const void> storage) {
     PhaseTables p;
     bool stopped = false;
     p.cells = TriangleCells(bigRows);
@@ -172,12 +176,19 @@ std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigRows, const
             p.toTable[static_cast<std::size_t>(k)][map[static_cast<std::size_t>(k)][c]] =
                 static_cast<std::uint8_t>(c);
     }
+    const std::size_t entries = n * n * n * n;
+    const std::size_t tableBytes = (entries + 1) / 2;
     // The fours of the bottom row built so far, each sorted, and their tables.
     std::vector<std::array<std::uint8_t, 4>> built;
+    std::vector<std::vector<std::uint8_t>> packed;
     auto table = [&](const std::array<std::uint8_t, 4>& four) {
         const auto at = std::find(built.begin(), built.end(), four);
         if (at != built.end()) return static_cast<std::uint8_t>(at - built.begin());
         if (stopped) return std::uint8_t{0};
+        if (!kept.empty()) {
+            built.push_back(four);
+            return static_cast<std::uint8_t>(built.size() - 1);
+        }
         std::vector<std::uint8_t> d(n * n * n * n, kOff);
         std::vector<std::array<std::uint8_t, 4>> layer{four};
         d[Index(n, four[0], four[1], four[2], four[3])] = 0;
@@ -201,8 +212,12 @@ std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigRows, const
             }
             layer.swap(next);
         }
+        // Every placement of four tiles lies within 14 turns, so an entry
+        // fits four bits (15 marks the placements that repeat a cell).
+        std::vector<std::uint8_t> half(tableBytes, 0xFF);
+        for (std::size_t i = 0; i < entries; ++i) SetNibble(half, i, std::min<int>(d[i], 0xF));
         built.push_back(four);
-        p.distance.push_back(std::move(d));
+        packed.push_back(std::move(half));
         return static_cast<std::uint8_t>(built.size() - 1);
     };
     for (int k = 0; k < 3; ++k) {
@@ -267,7 +282,35 @@ std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigRows, const
         }
     }
     if (stopped) return std::nullopt;
+    if (kept.empty()) {
+        auto all = std::make_shared<std::vector<std::uint8_t>>();
+        all->reserve(packed.size() * tableBytes);
+        for (const auto& t : packed) all->insert(all->end(), t.begin(), t.end());
+        p.packed = *all;
+        p.storage = std::move(all);
+    } else {
+        if (kept.size() != built.size() * tableBytes) return std::nullopt;
+        p.packed = kept;
+        p.storage = std::move(storage);
+    }
+    for (std::size_t i = 0; i < built.size(); ++i)
+        p.distance.push_back(p.packed.subspan(i * tableBytes, tableBytes));
     return p;
+}
+
+}  // namespace
+
+std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigRows, const Model& small,
+                                            const std::atomic<bool>& stop) {
+    return Assemble(big, bigRows, small, stop, {}, nullptr);
+}
+
+std::optional<PhaseTables> PhaseTablesFrom(const Model& big, int bigRows, const Model& small,
+                                           std::span<const std::uint8_t> packed,
+                                           std::shared_ptr<const void> storage) {
+    if (packed.empty()) return std::nullopt;
+    const std::atomic<bool> goOn{false};
+    return Assemble(big, bigRows, small, goOn, packed, std::move(storage));
 }
 
 namespace {

@@ -34,6 +34,7 @@ constexpr Phase7Budget kPhase7Budget{3, 150000, 2, 12000, 1, 15000, 100000};
 }  // namespace
 
 struct Solver::Impl {
+    explicit Impl(std::string cacheDirectory) : tables(std::move(cacheDirectory)) {}
     Tables tables;
     // Held while a hint is worked out: the caches below are the searches'.
     std::mutex work;
@@ -83,6 +84,7 @@ struct Solver::Impl {
         if (!Tables::Known(rows)) return std::nullopt;
         const std::optional<State> start = StateOf(board, rows);
         if (!start || *start == kSolved) return std::nullopt;
+        tables.Load(rows);
         std::lock_guard g(work);
         const Model& model = tables.ModelOf(rows);
         const NearBudget& nearBudget = tables.BudgetOf(rows);
@@ -131,7 +133,8 @@ struct Solver::Impl {
     }
 };
 
-Solver::Solver() : impl_(std::make_unique<Impl>()) {}
+Solver::Solver(std::string cacheDirectory)
+    : impl_(std::make_unique<Impl>(std::move(cacheDirectory))) {}
 Solver::~Solver() = default;
 
 bool Solver::BuildTables(int rows, const std::atomic<bool>& stop) {

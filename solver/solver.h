@@ -37,6 +37,9 @@
 // Hinted turns followed one after the other reach home in at most as many
 // turns as the first hint's way had.
 //
+// Tables. Each is built once and kept in the cache directory given (see
+// solver/table_file.h); later runs read it back in milliseconds.
+//
 // Threads. The solver has none: a table build and a hint are plain calls
 // that run on the caller's thread until done or until the stop flag passed
 // in is set (checked often enough to end within milliseconds). A build and
@@ -52,38 +55,50 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "game/board.h"
 
 namespace vuvoza {
+
+// Where the player's tables are kept: $XDG_CACHE_HOME/vuvoza, or
+// ~/.cache/vuvoza where that is unset, empty or relative (as the settings'
+// own directory is found); empty where no absolute directory is found.
+std::string TableCacheDirectory();
 
 class Solver {
 public:
     // The 5-row exact search's budget, in boards: about 30 ms of one core.
     static constexpr std::int64_t kExactNodeBudget = 60000;
 
-    Solver();
+    // Tables are kept in `cacheDirectory` between runs (TableCacheDirectory()
+    // is the player's); where it is empty they live in memory alone.
+    explicit Solver(std::string cacheDirectory = {});
     ~Solver();
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
 
-    // Builds every table the hint of `rows` rows reads, here. False if
-    // `stop` ended the build first (what was finished by then is kept) or
-    // the size is unknown.
+    // Every table the hint of `rows` rows reads, read from the cache or
+    // built here and written to it. False if `stop` ended the build first
+    // (what was finished by then is kept) or the size is unknown.
     bool BuildTables(int rows, const std::atomic<bool>& stop);
     // True once every table of the size is built.
     bool Ready(int rows) const;
 
     // The next turn of a way home, or nothing on a solved board, on an
     // unknown size, where no way can be found, or once `stop` is set. Uses
-    // the tables built by now; where the history does not lead to the board
-    // (a board set up by hand) only the searches from the board are asked.
+    // the tables built by now and those the cache holds that no build is
+    // making at the moment (reading them takes milliseconds); where the
+    // history does not lead to the board (a board set up by hand) only the
+    // searches from the board are asked.
     // `exactNodeBudget` bounds the 5-row exact search.
     std::optional<GroupTurn> Hint(const BoardCells& board, int rows,
                                   std::span<const GroupTurn> history, const std::atomic<bool>& stop,
                                   std::int64_t exactNodeBudget = kExactNodeBudget);
 
-    // Bytes held by the size's own tables built so far.
+    // Bytes held by the size's own tables built or read so far (those read
+    // from the cache are mapped: only the pages a search touched are
+    // resident).
     std::size_t TableBytes(int rows) const;
 
 private:

@@ -117,27 +117,45 @@ constexpr std::size_t ReachBound(int moves, int depth) {
 }  // namespace
 
 std::optional<Table> BuildTable(const Model& m, int depth, const std::atomic<bool>& stop) {
-    Table t{depth, StateSet(ReachBound(m.moves, depth)), {}};
-    t.distance.reserve(ReachBound(m.moves, depth));
+    StateSet set(ReachBound(m.moves, depth));
+    std::vector<std::uint8_t> distance;
+    distance.reserve(ReachBound(m.moves, depth));
     std::vector<std::uint8_t> via{kNoMove};
-    t.set.Insert(kSolved, HashOf(kSolved));
-    t.distance.push_back(0);
+    set.Insert(kSolved, HashOf(kSolved));
+    distance.push_back(0);
     std::size_t begin = 0, end = 1;
     for (int d = 1; d <= depth; ++d) {
         for (std::size_t i = begin; i < end; ++i) {
             // Often enough that quitting during a build is not held up.
             if (i % 1024 == 0 && stop.load(std::memory_order_relaxed)) return std::nullopt;
-            ForEachNext(m, t.set.state(i), via[i], [&](const State& s, std::uint64_t h, int mv) {
-                if (t.set.Find(s, h) >= 0) return;
-                t.set.Insert(s, h);
-                t.distance.push_back(static_cast<std::uint8_t>(d));
+            ForEachNext(m, set.state(i), via[i], [&](const State& s, std::uint64_t h, int mv) {
+                if (set.Find(s, h) >= 0) return;
+                set.Insert(s, h);
+                distance.push_back(static_cast<std::uint8_t>(d));
                 via.push_back(static_cast<std::uint8_t>(mv));
             });
         }
         begin = end;
-        end = t.set.size();
+        end = set.size();
     }
-    t.set.Fit();
+    set.Fit();
+    struct Owned {
+        std::vector<State> states;
+        std::vector<std::uint32_t> slots;
+        std::vector<std::uint8_t> distances;
+    };
+    auto owned = std::make_shared<Owned>();
+    owned->states = set.TakeStates();
+    owned->states.shrink_to_fit();
+    owned->slots = set.TakeSlots();
+    owned->distances.assign((distance.size() + 1) / 2, 0);
+    for (std::size_t i = 0; i < distance.size(); ++i) SetNibble(owned->distances, i, distance[i]);
+    Table t;
+    t.depth = depth;
+    t.states = owned->states;
+    t.slots = owned->slots;
+    t.distances = owned->distances;
+    t.storage = std::move(owned);
     return t;
 }
 

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -67,6 +68,20 @@ struct Model {
     }
 };
 
+// The lookup of a set of states kept as below, on its two arrays: shared by
+// a set being built and a table read back from a file.
+inline std::int32_t FindState(std::span<const State> states, std::span<const std::uint32_t> slots,
+                              const State& s, std::uint64_t h) {
+    const std::size_t mask = slots.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(h >> 52) << 20;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const std::uint32_t e = slots[i];
+        if (e == 0) return -1;
+        const std::size_t at = (e & 0xFFFFFu) - 1;
+        if ((e & ~0xFFFFFu) == tag && states[at] == s) return static_cast<std::int32_t>(at);
+    }
+}
+
 // Open addressing over states kept in insertion order, so that an index also
 // names a node of a breadth-first search. A slot is 32 bits: the state's
 // index + 1 below and the top 12 bits of its hash above, so that nearly every
@@ -85,14 +100,7 @@ public:
     }
 
     std::int32_t Find(const State& s, std::uint64_t h) const {
-        const std::size_t mask = slots_.size() - 1;
-        const auto tag = static_cast<std::uint32_t>(h >> 52) << 20;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            const std::uint32_t e = slots_[i];
-            if (e == 0) return -1;
-            const std::size_t at = (e & 0xFFFFFu) - 1;
-            if ((e & ~0xFFFFFu) == tag && states_[at] == s) return static_cast<std::int32_t>(at);
-        }
+        return FindState(states_, slots_, s, h);
     }
     // s must not be in the set yet, and the set must hold fewer than
     // kMaxStates: the searches' depths keep every set far below that.
@@ -101,9 +109,9 @@ public:
     void Fit() { Rehash(std::bit_ceil(2 * states_.size() + 2)); }
     std::size_t size() const { return states_.size(); }
     const State& state(std::size_t i) const { return states_[i]; }
-    std::size_t bytes() const {
-        return states_.capacity() * sizeof(State) + slots_.capacity() * sizeof(std::uint32_t);
-    }
+    // The arrays, for a table that keeps them once the set is complete.
+    std::vector<State> TakeStates() { return std::move(states_); }
+    std::vector<std::uint32_t> TakeSlots() { return std::move(slots_); }
 
 private:
     void Place(std::size_t at, std::uint64_t h);
@@ -113,15 +121,33 @@ private:
     std::vector<std::uint32_t> slots_;
 };
 
-// Every board within `depth` turns of home, with its distance.
+// Four-bit entries, two a byte, the even index in the low half.
+inline int Nibble(std::span<const std::uint8_t> packed, std::size_t i) {
+    return (packed[i >> 1] >> ((i & 1) * 4)) & 0xF;
+}
+inline void SetNibble(std::span<std::uint8_t> packed, std::size_t i, int v) {
+    std::uint8_t& b = packed[i >> 1];
+    const int shift = static_cast<int>(i & 1) * 4;
+    b = static_cast<std::uint8_t>((b & ~(0xF << shift)) | (v << shift));
+}
+
+// Every board within `depth` turns of home, as a StateSet's two arrays, with
+// its distance in four bits (no table goes deeper than 7). The arrays lie in
+// memory the table owns, or in a file mapped read-only: `storage` keeps
+// either alive.
 struct Table {
     int depth = 0;
-    StateSet set;
-    std::vector<std::uint8_t> distance;
+    std::span<const State> states;
+    std::span<const std::uint32_t> slots;
+    std::span<const std::uint8_t> distances;
+    std::shared_ptr<const void> storage;
 
     int Distance(const State& s, std::uint64_t h) const {
-        const std::int32_t at = set.Find(s, h);
-        return at < 0 ? -1 : distance[static_cast<std::size_t>(at)];
+        const std::int32_t at = FindState(states, slots, s, h);
+        return at < 0 ? -1 : Nibble(distances, static_cast<std::size_t>(at));
+    }
+    std::size_t bytes() const {
+        return states.size_bytes() + slots.size_bytes() + distances.size_bytes();
     }
 };
 

@@ -21,7 +21,7 @@ void RunAtLowestPriority() {
 
 }  // namespace
 
-HintWorker::HintWorker() {
+HintWorker::HintWorker() : solver_(TableCacheDirectory()) {
     // One build at a time (they share the smaller sizes' tables) and one
     // hint at a time (the solver serves them in turn anyway).
     builds_.setMaxThreadCount(1);

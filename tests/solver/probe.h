@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 #include "game/board.h"
 #include "solver/tables.h"
@@ -14,6 +15,9 @@ namespace vuvoza::testing {
 // Each builds the size's tables first, on this thread.
 class SolverProbe {
 public:
+    // Tables are read from and kept in the cache directory given.
+    explicit SolverProbe(std::string cacheDirectory = {}) : tables_(std::move(cacheDirectory)) {}
+
     // 5 rows: the length of a shortest way home, without a budget.
     std::optional<int> ShortestLength5(const BoardCells& board);
     // A lower bound on the board's distance from home, for 5..7 rows: on 5

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -95,14 +96,22 @@ int SimplifiedWayBack(const std::vector<GroupTurn>& history) {
 }
 
 // The 5-row exact tables take seconds to build under the sanitizers: the
-// tests that need them share one solver, built once in the one test process.
+// tests that need them share one solver, whose tables the test command
+// builds once for all its processes.
+// The test command's one cache, which it fills before the tests that read
+// it; none for a run of this program alone.
+std::string TestCache() {
+    const char* home = std::getenv("VUVOZA_TEST_CACHE_HOME");
+    return home ? std::string(home) + "/vuvoza" : std::string();
+}
+
 Solver& Shared() {
-    static Solver solver;
+    static Solver solver(TestCache());
     return solver;
 }
 
 testing::SolverProbe& Probe() {
-    static testing::SolverProbe probe;
+    static testing::SolverProbe probe(TestCache());
     return probe;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/hint_worker.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -27,6 +28,14 @@ class HintWorkerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The test command's table cache, filled before this runs, or one of
+    // this run's own; never the player's.
+    void initTestCase() {
+        qputenv("XDG_CACHE_HOME", qEnvironmentVariable("VUVOZA_TEST_CACHE_HOME",
+                                                       scratch_.path() + QStringLiteral("/cache"))
+                                      .toLocal8Bit());
+    }
+
     // The 7-row tables take seconds: the answer does not wait for them.
     void answersOnTheInterfaceThreadWithWhatIsBuilt() {
         HintWorker worker;
@@ -63,6 +72,8 @@ private slots:
     // on its way: the runs end (the sanitizers see to what they leave) and
     // no answer comes after.
     void destroyedDuringABuildAnswersNothing() {
+        const QByteArray shared = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", (scratch_.path() + QStringLiteral("/empty")).toLocal8Bit());
         bool answered = false;
         {
             HintWorker worker;
@@ -71,9 +82,13 @@ private slots:
             worker.Request(TwoTurnsOut(6), [&](std::optional<GroupTurn>) { answered = true; });
             QThread::msleep(30);
         }
+        qputenv("XDG_CACHE_HOME", shared);
         QCoreApplication::processEvents();
         QVERIFY(!answered);
     }
+
+private:
+    QTemporaryDir scratch_;
 };
 
 QTEST_GUILESS_MAIN(HintWorkerTest)
