@@ -53,11 +53,12 @@ struct Solver::Impl {
         const Model& m = tables.ModelOf(rows);
         back.Advance(m, t, tables.BudgetOf(rows), rows, history);
         if (back.broken) return std::nullopt;
+        Way way = back.Current();
         State s = start;
         std::uint64_t h = 0;
-        for (std::uint8_t mv : back.way) m.Apply(s, h, mv);
+        for (std::uint8_t mv : way) m.Apply(s, h, mv);
         if (s != kSolved) return std::nullopt;
-        return back.way;
+        return way;
     }
 
     // The next move of the last way found, if the board lies on it.

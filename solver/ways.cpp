@@ -246,23 +246,38 @@ namespace {
 
 // Puts `move` in front of `way`, merged into the first turn of its own group
 // if every turn before that one commutes with it: a third and its inverse
-// cancel, two thirds one way are one third the other. Returns the position
-// that changed.
-std::size_t Prepend(const Model& m, Way& way, std::uint8_t move) {
+// cancel, two thirds one way are one third the other. Returns what changed,
+// so that it can be taken back.
+template <class Turns>
+WayBack::Change Prepend(const Model& m, Turns& way, std::uint8_t move) {
     const int g = move >> 1;
     for (std::size_t i = 0; i < way.size(); ++i) {
-        const int h = way[i] >> 1;
+        const std::uint8_t here = way[i];
+        const int h = here >> 1;
         if (h == g) {
-            if ((way[i] & 1) != (move & 1))
-                way.erase(way.begin() + static_cast<std::ptrdiff_t>(i));
-            else
-                way[i] ^= 1;
-            return i;
+            const auto at = static_cast<std::ptrdiff_t>(i);
+            if ((here & 1) != (move & 1)) {
+                way.erase(way.begin() + at);
+                return {WayBack::Change::Erased, static_cast<std::uint32_t>(i), here};
+            }
+            way[i] ^= 1;
+            return {WayBack::Change::Flipped, static_cast<std::uint32_t>(i), here};
         }
         if (!m.commute[static_cast<std::size_t>(g)][static_cast<std::size_t>(h)]) break;
     }
     way.insert(way.begin(), move);
-    return 0;
+    return {WayBack::Change::Inserted, 0, move};
+}
+
+template <class Turns>
+void TakeBack(Turns& way, const WayBack::Change& c) {
+    const auto at = static_cast<std::ptrdiff_t>(c.at);
+    switch (c.kind) {
+        case WayBack::Change::Inserted: way.erase(way.begin()); break;
+        case WayBack::Change::Erased: way.insert(way.begin() + at, c.turn); break;
+        case WayBack::Change::Flipped: way[c.at] ^= 1; break;
+        case WayBack::Change::None: break;
+    }
 }
 
 // Replaces windows of up to `window` turns by shorter ones with the same
@@ -332,12 +347,32 @@ NearBudget NearBudgetFor(int rows) {
     return kBudgets[std::clamp(rows, kMinRows, kMaxRows) - kMinRows];
 }
 
+Way WayBack::Current() const {
+    return longWay ? Way(simple.begin(), simple.end()) : way;
+}
+
 void WayBack::Advance(const Model& m, const Table& t, const NearBudget& b, int rows_,
                       std::span<const GroupTurn> h) {
-    if (rows != rows_ || seen.size() > h.size() || !std::equal(seen.begin(), seen.end(), h.begin()))
-        *this = WayBack{rows_, {}, {}, {}, false};
-    for (std::size_t i = seen.size(); i < h.size(); ++i) {
-        seen.push_back(h[i]);
+    // What the history still shares with the turns taken: an Undo and a
+    // different turn take back one step and add one, whatever came before.
+    std::size_t shared = 0;
+    if (rows == rows_)
+        while (shared < steps.size() && shared < h.size() && steps[shared].turn == h[shared])
+            ++shared;
+    if (shared == 0) {
+        *this = WayBack{};
+        rows = rows_;
+    }
+    while (steps.size() > shared) {
+        Step& s = steps.back();
+        TakeBack(simple, s.simple);
+        broken = s.wasBroken;
+        longWay = s.wasLong;
+        way = std::move(s.wayBefore);
+        steps.pop_back();
+    }
+    for (std::size_t i = steps.size(); i < h.size(); ++i) {
+        Step& s = steps.emplace_back(Step{h[i], {}, broken, longWay, {}});
         if (broken) continue;
         const int g = GroupIndex(h[i].group, m.groups);
         if (g < 0) {
@@ -346,12 +381,25 @@ void WayBack::Advance(const Model& m, const Table& t, const NearBudget& b, int r
         }
         // The way back from the board after this turn starts by undoing it.
         const auto undo = static_cast<std::uint8_t>(2 * g + (h[i].clockwise ? 0 : 1));
-        const std::size_t at = Prepend(m, way, undo);
-        Shorten(m, t, b, way, at, at);
-        Prepend(m, simple, undo);
-        if (way.size() > simple.size()) {
-            way = simple;
+        s.simple = Prepend(m, simple, undo);
+        if (longWay) {
+            if (simple.size() > kShortAgain) continue;
+            // Short enough again to be worth shortening, all at once.
+            longWay = false;
+            way.assign(simple.begin(), simple.end());
             if (!way.empty()) Shorten(m, t, b, way, 0, way.size() - 1);
+            continue;
+        }
+        s.wayBefore = way;
+        const std::size_t at = Prepend(m, way, undo).at;
+        Shorten(m, t, b, way, at, at);
+        if (way.size() > simple.size()) {
+            way.assign(simple.begin(), simple.end());
+            if (!way.empty()) Shorten(m, t, b, way, 0, way.size() - 1);
+        }
+        if (way.size() > kLongWay) {
+            longWay = true;
+            way.clear();
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -175,17 +176,44 @@ struct NearBudget {
 };
 NearBudget NearBudgetFor(int rows);
 
-// The way back as of the turns in `seen`: `way` simplified and shortened,
-// `simple` only simplified, the bound `way` never exceeds.
+// The way back as of the turns taken: the history's inverse simplified
+// (`simple`), and also shortened window by window while that leaves at most
+// kLongWay turns. A longer way back is the simplified one until it comes
+// down to kShortAgain turns: a way that long is never the shortest the
+// searches find, and only the fallback, so the windows' searches (most of
+// the cost of a turn) are saved for the ways that matter.
 struct WayBack {
+    static constexpr std::size_t kLongWay = 96;
+    static constexpr std::size_t kShortAgain = 64;
+
+    // One turn's change to a way, enough to take it back.
+    struct Change {
+        enum Kind : std::uint8_t { None, Inserted, Erased, Flipped } kind = None;
+        std::uint32_t at = 0;
+        std::uint8_t turn = 0;  // inserted or erased, or as it was before the flip
+    };
+    // Each turn taken, with what it changed: an Undo takes the last back.
+    struct Step {
+        GroupTurn turn;
+        Change simple;
+        bool wasBroken;
+        bool wasLong;
+        Way wayBefore;  // `way` before the turn, while that was shortened
+    };
+
     int rows = 0;
-    std::vector<GroupTurn> seen;
-    Way way, simple;
+    std::vector<Step> steps;
+    std::deque<std::uint8_t> simple;
+    Way way;  // shortened; empty while longWay
+    bool longWay = false;
     bool broken = false;
 
+    // The way back: at most as long as `simple`.
+    Way Current() const;
     // Brings the way up to date with `history`. It is a function of the
     // history alone: each turn is taken in the same way whether it is new to
-    // this call or was taken by an earlier one.
+    // this call or was taken by an earlier one. The steps the history still
+    // shares are kept; only those after are taken back and taken anew.
     void Advance(const Model& m, const Table& t, const NearBudget& b, int rows_,
                  std::span<const GroupTurn> history);
 };

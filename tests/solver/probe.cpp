@@ -34,11 +34,12 @@ std::optional<int> SolverProbe::WayBackLength(const BoardCells& board, int rows,
     WayBack back;
     back.Advance(m, *t, tables_.BudgetOf(rows), rows, history);
     if (back.broken) return std::nullopt;
+    const Way way = back.Current();
     State at = *s;
     std::uint64_t h = 0;
-    for (std::uint8_t mv : back.way) m.Apply(at, h, mv);
+    for (std::uint8_t mv : way) m.Apply(at, h, mv);
     if (at != kSolved) return std::nullopt;
-    return static_cast<int>(back.way.size());
+    return static_cast<int>(way.size());
 }
 
 }  // namespace vuvoza::testing

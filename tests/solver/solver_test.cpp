@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "solver/phases.h"
+#include "solver/tables.h"
 #include "tests/e2e/solver.h"
 #include "tests/game/fake_seam.h"
 #include "tests/solver/probe.h"
@@ -489,6 +490,48 @@ TEST_F(SolverTest, NoHintWithoutAWayItCanFind) {
     EXPECT_FALSE(HintFor(solver, blank));
     EXPECT_FALSE(solver.Hint(SolvedBoard(), 8, {}, kGoOn)) << "no such size";
     EXPECT_FALSE(solver.Hint(SolvedBoard(), 3, {}, kGoOn)) << "no such size";
+}
+
+// --- The way back -----------------------------------------------------------
+
+// The way back follows Undo: taken back to any earlier turn and on with
+// other turns, it is the way back a fresh one gives for the same history, on
+// histories short enough to be shortened and long enough not to be, and it
+// leads home.
+TEST(WayBack, FollowsAnUndoAsIfFresh) {
+    constexpr int kRows6 = 6;
+    solver::Tables tables(TestCache());
+    const solver::Table& near = *tables.Near(kRows6, kGoOn);
+    const solver::Model& m = tables.ModelOf(kRows6);
+    const solver::NearBudget& b = tables.BudgetOf(kRows6);
+    std::mt19937 rng(11);
+    Position g = SolvedPosition(kRows6 - 1);
+    RandomTurns(g, rng, 400);
+    const std::vector<GroupTurn>& history = g.turns;
+    auto prefix = [&](std::size_t n) { return std::span(history).first(n); };
+    solver::WayBack followed;
+    for (std::size_t n = 1; n <= history.size(); n += 1 + rng() % 5) {
+        followed.Advance(m, near, b, kRows6, prefix(n));
+        // Undo a few turns, play others, and come back by Redo.
+        const std::size_t undone = std::min<std::size_t>(n, 1 + rng() % 4);
+        std::vector<GroupTurn> other(history.begin(),
+                                     history.begin() + static_cast<long>(n - undone));
+        followed.Advance(m, near, b, kRows6, other);
+        other.push_back({ShuffleEntry(1 + static_cast<int>(rng() % 13)), rng() % 2 == 0});
+        followed.Advance(m, near, b, kRows6, other);
+        followed.Advance(m, near, b, kRows6, prefix(n));
+        if (n % 7 != 1) continue;
+        solver::WayBack fresh;
+        fresh.Advance(m, near, b, kRows6, prefix(n));
+        const solver::Way way = followed.Current();
+        ASSERT_EQ(way, fresh.Current()) << n << " turns";
+        BoardCells board = SolvedBoard();
+        for (std::size_t i = 0; i < n; ++i) Turn(board, history[i].group, history[i].clockwise);
+        solver::State s = *solver::StateOf(board, kRows6);
+        std::uint64_t h = 0;
+        for (std::uint8_t mv : way) m.Apply(s, h, mv);
+        EXPECT_EQ(s, solver::kSolved) << n << " turns";
+    }
 }
 
 // --- The history the core records -------------------------------------------
