@@ -102,9 +102,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
         std::fprintf(stderr, "vuvoza: the kept game is unreadable (%s); starting afresh\n",
                      whyNot.c_str());
 
-    // The hint's tables of the stored size are built meanwhile, off this thread.
     shownLastRow_ = game_.lastRow();
-    hints_.Prepare(shownLastRow_ + 1);
     platform_.SetFrameHandler([this] {
         game_.NextFrame();
         // A frame changes nothing the menus or the store follow, but the last
@@ -296,10 +294,13 @@ void MainWindow::AfterGameChange() {
     if (game_.lastRow() != shownLastRow_) {
         shownLastRow_ = game_.lastRow();
         CheckSizeItem();
-        hints_.Prepare(shownLastRow_ + 1);
         // A store that cannot be written costs the setting, not the game.
         WriteLayers(settings_, static_cast<std::int16_t>(shownLastRow_));
     }
+    // A size's hint tables are wanted once a scrambled deal of it is shown:
+    // read from the cache, or built off this thread, never for a size only
+    // passed through on the title screen.
+    if (game_.phase() != Phase::NoBoard && !game_.isSolved()) hints_.Prepare(game_.lastRow() + 1);
     action(Command::Undo)->setEnabled(game_.canUndo());
     action(Command::Redo)->setEnabled(game_.canRedo());
     KeepGame();
@@ -352,6 +353,7 @@ void MainWindow::PlayHint() {
     if (hintAsked_) return;
     hintAsked_ = game_.position();
     const std::uint64_t asked = ++hintsAsked_;
+    hints_.Prepare(game_.lastRow() + 1);
     // The answer comes on this thread, and none once the window is gone.
     hints_.Request(*hintAsked_,
                    [this, asked](std::optional<GroupTurn> h) { PlayHintAnswer(asked, h); });

@@ -104,8 +104,8 @@ private:
     void CheckSizeItem();
     void ChooseSize(int lastRow);
     // After every verb, whatever called it: the menus, the size setting, the
-    // solver's tables, the kept game and the screen reader follow the game
-    // as it now is.
+    // hint's tables (once a scrambled deal is shown), the kept game and the
+    // screen reader follow the game as it now is.
     void AfterGameChange();
     // The game to keep goes to the store when it differs from what was last
     // kept (or read at start), and the key is cleared when there is none.
@@ -154,7 +154,7 @@ private:
     // The stored zoom, or the last one the zoom keys chose; zoom_ is smaller
     // while the screen has no room for it.
     int chosenZoom_ = zoom::kMin;
-    // The board size the menus, the store and the hint last followed.
+    // The board size the menus and the store last followed.
     int shownLastRow_ = kMaxLastRow;
     // The position a hint was last asked for, and how many have been asked:
     // an answer plays only if it is the latest and the position unchanged.
