@@ -5,14 +5,20 @@
 // Also the tests' table of every 4-row board's distance, for the distribution
 // of distances.
 //
+// Also the tables read back from the cache: their cost on disk and in
+// memory, the first hint after a start, and the hint in a long kept game.
+//
 //   cmake --preset release && cmake --build --preset release --target bench_hint
 //   build/release/bench/bench_hint
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -240,6 +246,151 @@ BENCHMARK(BM_StopDuringBuild)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A table cache of this run's own, filled with every size's tables the
+// first time a benchmark asks for it, and removed at exit.
+const std::string& FilledCache() {
+    static const std::string directory = [] {
+        std::string name =
+            (std::filesystem::temp_directory_path() / "vuvoza-bench-XXXXXX").string();
+        const std::string d = std::string(::mkdtemp(name.data())) + "/vuvoza";
+        Solver fill(d);
+        for (int rows = 4; rows <= 7; ++rows) fill.BuildTables(rows, kGoOn);
+        std::atexit([] {
+            std::filesystem::remove_all(std::filesystem::path(FilledCache()).parent_path());
+        });
+        return d;
+    }();
+    return directory;
+}
+
+// The files of a size's tables (its own and the smaller sizes' it reads).
+double DiskMiB(int rows) {
+    std::uintmax_t bytes = 0;
+    for (const auto& f : std::filesystem::directory_iterator(FilledCache())) {
+        const std::string n = f.path().filename().string();
+        const int r = n[n.find('-') + 1] - '0';
+        const bool read = n.starts_with("near-") ? r == rows || (r == 5 && rows > 5)
+                                                 : r <= rows;  // pattern-5, edges-6, edges-7
+        if (read) bytes += f.file_size();
+    }
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+// A start with the cache filled: a fresh solver reads a size's tables (the
+// wall and CPU time of that, on a warm page cache), then answers ten hints
+// on fresh deals. What the files take on disk, and what the process's
+// resident memory grew by after the reading and after the ten hints: only
+// the pages of the mapped files the searches touched count.
+void BM_TablesFromCache(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    FilledCache();
+    for (auto _ : state) {
+        const double rss0 = ResidentMiB();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = CpuMs();
+        Solver solver(FilledCache());
+        solver.BuildTables(rows, kGoOn);
+        state.counters["read_cpu_ms"] = CpuMs() - c0;
+        state.SetIterationTime(Ms(std::chrono::steady_clock::now() - t0) / 1000.0);
+        state.counters["rss_after_read_MiB"] = ResidentMiB() - rss0;
+        Position g;
+        for (int d = 0; d < 10; ++d) {
+            Deal(g, rows, static_cast<std::uint64_t>(d), 0);
+            benchmark::DoNotOptimize(solver.Hint(g.cells, rows, g.turns, kGoOn));
+        }
+        state.counters["rss_after_10_hints_MiB"] = ResidentMiB() - rss0;
+        state.counters["disk_MiB"] = DiskMiB(rows);
+        state.counters["mapped_MiB"] =
+            static_cast<double>(solver.TableBytes(rows)) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_TablesFromCache)
+    ->ArgName("rows")
+    ->DenseRange(4, 7)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The first hint after a second start, per deal a fresh solver on the filled
+// cache, in wall time and this thread's CPU. `prepared` 0: the press is the
+// first thing asked, so the hint reads the tables itself; 1: the tables were
+// read when the deal was shown (the window prepares the size then), as a
+// player who looks at the board before pressing H.
+void BM_FirstHintAfterStart(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const bool prepared = state.range(1) != 0;
+    FilledCache();
+    constexpr int kStarts = 200;
+    for (auto _ : state) {
+        std::vector<double> wall, cpu;
+        Position g;
+        for (int d = 0; d < kStarts; ++d) {
+            Deal(g, rows, static_cast<std::uint64_t>(d), 0);
+            Solver solver(FilledCache());
+            if (prepared) solver.BuildTables(rows, kGoOn);
+            const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = CpuMs();
+            benchmark::DoNotOptimize(solver.Hint(g.cells, rows, g.turns, kGoOn));
+            cpu.push_back(CpuMs() - c0);
+            wall.push_back(Ms(std::chrono::steady_clock::now() - t0));
+        }
+        state.counters["median_ms"] = Quantile(wall, 0.5);
+        state.counters["p95_ms"] = Quantile(wall, 0.95);
+        state.counters["max_ms"] = Quantile(wall, 1.0);
+        state.counters["p95_cpu_ms"] = Quantile(cpu, 0.95);
+    }
+}
+BENCHMARK(BM_FirstHintAfterStart)
+    ->ArgNames({"rows", "prepared"})
+    ->ArgsProduct({{5, 6, 7}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// A kept game of `turns` player turns after a 7-row deal: the first press
+// after a restart (a fresh solver, its tables read), and the press after
+// each of 100 Undos followed by a different turn, in this thread's CPU.
+void BM_LongGameHint(benchmark::State& state) {
+    const int turns = static_cast<int>(state.range(0));
+    constexpr int kRows7 = 7;
+    FilledCache();
+    for (auto _ : state) {
+        std::vector<double> fresh, afterUndo;
+        for (std::uint64_t game = 0; game < 20; ++game) {
+            Position g;
+            Deal(g, kRows7, game, turns);
+            Solver solver(FilledCache());
+            solver.BuildTables(kRows7, kGoOn);
+            double c0 = CpuMs();
+            benchmark::DoNotOptimize(solver.Hint(g.cells, kRows7, g.turns, kGoOn));
+            fresh.push_back(CpuMs() - c0);
+            std::mt19937_64 player(game);
+            for (int u = 0; u < 5; ++u) {
+                const GroupTurn last = g.turns.back();
+                TakeBackPlayerTurn(g, static_cast<std::size_t>(turns));
+                GroupTurn other = last;
+                while (other == last)
+                    other = {ShuffleEntry(static_cast<int>(player() % 21) + 1), player() % 2 == 0};
+                ApplyPlayerTurn(g, other);
+                c0 = CpuMs();
+                benchmark::DoNotOptimize(solver.Hint(g.cells, kRows7, g.turns, kGoOn));
+                afterUndo.push_back(CpuMs() - c0);
+            }
+        }
+        state.counters["fresh_median_ms"] = Quantile(fresh, 0.5);
+        state.counters["fresh_p95_ms"] = Quantile(fresh, 0.95);
+        state.counters["undo_median_ms"] = Quantile(afterUndo, 0.5);
+        state.counters["undo_p95_ms"] = Quantile(afterUndo, 0.95);
+        state.counters["undo_max_ms"] = Quantile(afterUndo, 1.0);
+    }
+}
+BENCHMARK(BM_LongGameHint)
+    ->ArgName("turns")
+    ->Arg(40)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // The tests' table of every 4-row board's distance: its build, and the
 // distribution it gives: counters d0..d13 count the boards at each distance,

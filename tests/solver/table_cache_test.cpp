@@ -138,7 +138,9 @@ TEST_P(Faults, PlayOnSayOnceAndNeverUseABadFile) {
     }
     if (fs::is_directory(directory)) {
         EXPECT_TRUE(NoTemporaryLeft(directory));
-        if (f.tableAfter) EXPECT_TRUE(ValidTableIn(directory));
+        if (f.tableAfter) {
+            EXPECT_TRUE(ValidTableIn(directory));
+        }
     }
 }
 
