@@ -8,6 +8,8 @@
 #   title-2   the same home started again, $seconds on the title screen
 #   build     a first start that shows a scrambled deal (BackSpace) and stays
 #             until every 7-row table is in the cache: the build's CPU
+#   quit      a first start that shows a deal and quits 1 s into the build:
+#             the time from the key to the process gone (goal 50 ms)
 #   hint-2    a start on that cache that shows a deal and presses H: what
 #             reading the tables and one hint cost (the hint's latency is
 #             bench_hint's BM_FirstHintAfterStart)
@@ -70,6 +72,11 @@ start() {
         VUVOZA_BARE_MENUS=1 "$@" 2>"$home/stderr" &
     pid=$!
     window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    # No window manager gives the keyboard focus: the pointer over the
+    # client area does (its bottom 152 x 192 pixels at zoom 1).
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + 2)) $((Y + HEIGHT - 150))
+    sleep 0.2
 }
 
 finish() {
@@ -101,19 +108,33 @@ finish title-2
 home=$(new_home build)
 start build "$home" "$bin"
 sleep 1
-xdotool key --window "$window" BackSpace
+xdotool key BackSpace
 start_ns=$(date +%s%N)
-while (($(tables_in "$home") < 8)); do sleep 0.1; done
+while (($(tables_in "$home") < 6)); do sleep 0.1; done
 build_wall_ms=$((($(date +%s%N) - start_ns) / 1000000))
 finish build
-echo "build    wall ${build_wall_ms} ms to every 7-row table kept; cache $(du -sk "$home/.cache/vuvoza" | cut -f1) KiB on disk"
+echo "build    wall ${build_wall_ms} ms to the six tables 7 rows reads kept; cache $(du -sk "$home/.cache/vuvoza" | cut -f1) KiB on disk"
+
+# A quit in the middle of a build, on an empty cache: Ctrl+Q, and the time
+# until the process has ended.
+home=$(new_home quit)
+start quit "$home" "$bin"
+sleep 1
+xdotool key BackSpace
+sleep 1
+start_ns=$(date +%s%N)
+xdotool key ctrl+q
+wait "$pid" || true
+quit_ms=$((($(date +%s%N) - start_ns) / 1000000))
+pid=
+echo "quit     ${quit_ms} ms from the key to the process gone, 1 s into a 7-row build (xdotool's own time included)"
 
 # A second start with the cache, a deal shown and a hint asked.
 start hint-2 "$home" "$bin"
 sleep 1
-xdotool key --window "$window" BackSpace
+xdotool key BackSpace
 sleep 0.5
-xdotool key --window "$window" h
+xdotool key h
 sleep 2
 finish hint-2
 if grep -q . "$home/stderr"; then
@@ -127,4 +148,5 @@ awk -v b="$bare_cpu" -v c="$title_2_cpu" -v bp="$bare_peak" -v p="$title_2_peak"
     printf "title-2  peak %.2f x the bare window against 1.25: %s\n", p / bp, p <= 1.25 * bp ? "met" : "MISSED"
     exit !(c <= goal && p <= 1.25 * bp)
 }' || failed=1
+((quit_ms <= 50)) || { echo "quit took $quit_ms ms against a goal of 50 ms: MISSED"; failed=1; }
 ((failed == 0))

@@ -54,14 +54,14 @@ struct NearCounts {
     std::uint64_t states, slots;
 };
 
-void WriteNear(const TableCache& cache, const TableId& id, const Table& t) {
+bool WriteNear(const TableCache& cache, const TableId& id, const Table& t) {
     const NearCounts counts{t.states.size(), t.slots.size()};
     const std::span<const std::uint8_t> parts[] = {
         {reinterpret_cast<const std::uint8_t*>(&counts), sizeof counts},
         Bytes(t.slots),
         Bytes(t.states),
         t.distances};
-    cache.Write(id, parts);
+    return cache.Write(id, parts);
 }
 
 std::optional<Table> ReadNearFile(const TableCache& cache, const TableId& id, int depth) {
@@ -159,7 +159,10 @@ const Table* Tables::Near(int rows, const std::atomic<bool>& stop) {
     std::optional<Table> t = ReadNear(rows);
     if (!t) {
         t = BuildTable(s.model, s.budget.tableDepth, stop);
-        if (t) WriteNear(cache_, NearId(s.model, s.budget, rows), *t);
+        // Kept, the table is used from the file: its pages are shared and
+        // loaded as touched instead of held.
+        if (t && WriteNear(cache_, NearId(s.model, s.budget, rows), *t))
+            if (std::optional<Table> kept = ReadNear(rows)) t = std::move(kept);
     }
     return PublishNear(rows, std::move(t));
 }
@@ -186,7 +189,8 @@ bool Tables::MakePhases(int rows, const std::atomic<bool>& stop) {
         p = BuildPhaseTables(big, rows, small, stop);
         if (p) {
             const std::span<const std::uint8_t> parts[] = {p->packed};
-            cache_.Write(EdgesId(big, small, rows), parts);
+            if (cache_.Write(EdgesId(big, small, rows), parts))
+                if (std::optional<PhaseTables> kept = ReadPhases(rows)) p = std::move(kept);
         }
     }
     return PublishPhases(rows, std::move(p));
@@ -203,7 +207,8 @@ bool Tables::MakeExact(const std::atomic<bool>& stop) {
             t = BuildPatternTable(which, stop);
             if (!t) return false;
             const std::span<const std::uint8_t> parts[] = {t->nibbles};
-            cache_.Write(PatternId(which), parts);
+            if (cache_.Write(PatternId(which), parts))
+                if (std::optional<PatternTable> kept = ReadPattern(which)) t = std::move(kept);
         }
     }
     auto x = std::make_unique<ExactTables>();

@@ -5,6 +5,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace vuvoza {
 
 namespace {
@@ -21,17 +23,23 @@ void RunAtLowestPriority() {
 
 }  // namespace
 
-HintWorker::HintWorker() : solver_(TableCacheDirectory()) {
+HintWorker::HintWorker()
+    : shared_(std::make_shared<Shared>(TableCacheDirectory())), builds_(new QThreadPool) {
     // One build at a time (they share the smaller sizes' tables) and one
     // hint at a time (the solver serves them in turn anyway).
-    builds_.setMaxThreadCount(1);
+    builds_->setMaxThreadCount(1);
+    // A build's thread ends with its build, so that a pool let go holds none.
+    builds_->setExpiryTimeout(0);
     hints_.setMaxThreadCount(1);
 }
 
 HintWorker::~HintWorker() {
-    stop_ = true;
-    builds_.waitForDone();
+    shared_->stop = true;
     hints_.waitForDone();
+    // Kept where a leak checker sees it reachable: a few hundred bytes per
+    // worker, one worker per window.
+    static auto* const letGo = new std::vector<QThreadPool*>;
+    letGo->push_back(builds_);
 }
 
 void HintWorker::Prepare(int rows) {
@@ -39,9 +47,9 @@ void HintWorker::Prepare(int rows) {
         std::lock_guard g(lock_);
         if (!prepared_.insert(rows).second) return;
     }
-    builds_.start([this, rows] {
+    builds_->start([shared = shared_, rows] {
         RunAtLowestPriority();
-        solver_.BuildTables(rows, stop_);
+        shared->solver.BuildTables(rows, shared->stop);
     });
 }
 
@@ -58,7 +66,7 @@ void HintWorker::RunHints() {
         Asked a;
         {
             std::lock_guard g(lock_);
-            if (!asked_ || stop_) {
+            if (!asked_ || shared_->stop) {
                 hinting_ = false;
                 return;
             }
@@ -66,8 +74,9 @@ void HintWorker::RunHints() {
             asked_.reset();
         }
         const Position& p = a.position;
-        const std::optional<GroupTurn> turn = solver_.Hint(p.cells, p.lastRow + 1, p.turns, stop_);
-        if (stop_) continue;
+        const std::optional<GroupTurn> turn =
+            shared_->solver.Hint(p.cells, p.lastRow + 1, p.turns, shared_->stop);
+        if (shared_->stop) continue;
         QMetaObject::invokeMethod(
             &answers_, [answer = std::move(a.answer), turn] { answer(turn); },
             Qt::QueuedConnection);

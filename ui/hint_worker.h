@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "play/hint_service.h"
 #include "solver/solver.h"
@@ -23,8 +24,12 @@ class HintWorker final : public HintService {
 public:
     // Must be made on the interface thread: answers come to it.
     HintWorker();
-    // Sets the stop flag and waits for the runs in flight, which see it
-    // within milliseconds; no answer comes after.
+    // Sets the stop flag and waits for the hint in flight, which sees it
+    // within milliseconds; no answer comes after. A build is not waited
+    // for: at the lowest priority, on a busy machine, it may not get a core
+    // to see the flag for a long while, and a quit must not wait for that.
+    // It holds what it uses, ends at its next look at the flag, and touches
+    // nothing else (a file it was writing stays under its temporary name).
     ~HintWorker() override;
     HintWorker(const HintWorker&) = delete;
     HintWorker& operator=(const HintWorker&) = delete;
@@ -39,8 +44,13 @@ private:
     };
     void RunHints();
 
-    Solver solver_;
-    std::atomic<bool> stop_{false};
+    // What the runs use, held by each of them too.
+    struct Shared {
+        explicit Shared(std::string cacheDirectory) : solver(std::move(cacheDirectory)) {}
+        Solver solver;
+        std::atomic<bool> stop{false};
+    };
+    std::shared_ptr<Shared> shared_;
     // Receives the answers on the interface thread; queued calls to it are
     // dropped once it is gone.
     QObject answers_;
@@ -48,8 +58,10 @@ private:
     std::set<int> prepared_;
     std::optional<Asked> asked_;  // the newest request not started yet
     bool hinting_ = false;        // a pool run is taking requests
-    // Declared last, so they are waited for before anything above goes.
-    QThreadPool builds_;
+    // Declared last, so that the hints are waited for before anything above
+    // goes. The builds' pool is let go by the destructor, never destroyed:
+    // that would wait for its thread.
+    QThreadPool* builds_;
     QThreadPool hints_;
 };
 
