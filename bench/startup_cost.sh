@@ -105,7 +105,8 @@ sleep "$seconds"
 finish title-2
 
 # The build: a scrambled deal shown, then wait for the eight 7-row tables.
-home=$(new_home build)
+built=$(new_home build)
+home=$built
 start build "$home" "$bin"
 sleep 1
 xdotool key BackSpace
@@ -130,6 +131,7 @@ pid=
 echo "quit     ${quit_ms} ms from the key to the process gone, 1 s into a 7-row build (xdotool's own time included)"
 
 # A second start with the cache, a deal shown and a hint asked.
+home=$built
 start hint-2 "$home" "$bin"
 sleep 1
 xdotool key BackSpace
