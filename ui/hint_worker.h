@@ -54,7 +54,7 @@ private:
     // Receives the answers on the interface thread; queued calls to it are
     // dropped once it is gone.
     QObject answers_;
-    std::mutex lock_;  // the two below
+    std::mutex lock_;  // the three below
     std::set<int> prepared_;
     std::optional<Asked> asked_;  // the newest request not started yet
     bool hinting_ = false;        // a pool run is taking requests
