@@ -54,6 +54,10 @@ export DISPLAY=":$display"
 ticks_per_s=$(getconf CLK_TCK)
 cpu_ms() { awk -v t="$ticks_per_s" '{ printf "%d", ($14 + $15) * 1000 / t }' "/proc/$pid/stat"; }
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
+# Of the resident memory at the end, the pages of mapped files (the kept
+# tables among them): clean, shared with another running game, and the
+# kernel's to drop.
+file_kib() { awk '/^RssFile:/ { print $2 }' "/proc/$pid/status"; }
 
 new_home() {
     local home="$scratch/$1"
@@ -80,13 +84,15 @@ start() {
 }
 
 finish() {
-    local name=$1 cpu peak
+    local name=$1 cpu peak file
     cpu=$(cpu_ms)
     peak=$(peak_kib)
+    file=$(file_kib)
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     pid=
-    printf '%-8s CPU %6d ms   peak %6.1f MiB\n' "$name" "$cpu" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
+    printf '%-8s CPU %6d ms   peak %6.1f MiB   of files at the end %6.1f MiB\n' "$name" "$cpu" \
+        "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$(awk -v k="$file" 'BEGIN { print k / 1024 }')"
     eval "${name//-/_}_cpu=$cpu ${name//-/_}_peak=$peak"
 }
 
