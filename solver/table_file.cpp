@@ -1,7 +1,9 @@
 #include "solver/table_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,6 +158,23 @@ int MakeDirectories(const std::string& path) {
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
+// Temporaries of this table left by games that ended in the middle of a
+// write (killed, or quit during a build): their names carry the writer's
+// process id, and a writer no longer running will not rename them.
+void RemoveLeftTemporaries(const std::string& directory, const std::string& name) {
+    DIR* d = ::opendir(directory.c_str());
+    if (!d) return;
+    const std::string prefix = name + ".tmp-";
+    while (const dirent* e = ::readdir(d)) {
+        const std::string entry = e->d_name;
+        if (entry.rfind(prefix, 0) != 0) continue;
+        const long pid = std::strtol(entry.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlink((directory + "/" + entry).c_str());
+    }
+    ::closedir(d);
+}
+
 struct Mapping {
     void* at = nullptr;
     std::size_t size = 0;
@@ -268,6 +287,7 @@ bool TableCache::Write(const TableId& id,
     }
     h.checksum = sum.Value();
     const std::string path = directory_ + "/" + id.FileName();
+    RemoveLeftTemporaries(directory_, id.FileName());
     // A name of this process's own: two games writing the same table at
     // once each rename a whole file into place.
     std::random_device seed;

@@ -29,7 +29,8 @@ public:
     // for: at the lowest priority, on a busy machine, it may not get a core
     // to see the flag for a long while, and a quit must not wait for that.
     // It holds what it uses, ends at its next look at the flag, and touches
-    // nothing else (a file it was writing stays under its temporary name).
+    // nothing else (a file it was writing stays under its temporary name
+    // until the next write of that table removes it).
     ~HintWorker() override;
     HintWorker(const HintWorker&) = delete;
     HintWorker& operator=(const HintWorker&) = delete;

@@ -210,6 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 return d;
                             },
                             "not a regular file", true},
+                      Fault{"aTemporaryLeftByAGameThatEnded",
+                            [](const fs::path& d) {
+                                fs::remove(d / kFile);
+                                // No process has this id: above the kernel's largest.
+                                std::ofstream(d / (std::string(kFile) + ".tmp-99999999-7"))
+                                    << "half";
+                                return d;
+                            },
+                            "", true},
                       Fault{"aFileInTheDirectorysPlace",
                             [](const fs::path& d) {
                                 std::ofstream(d / "file") << "x";
