@@ -23,9 +23,11 @@
 //   phases the budget reaches, tried in the order of their length plus the
 //   5-row bound of what they leave.
 // - Every size, past the above: never longer than the way back the history
-//   gives (its inverse, simplified and shortened window by window), and on a
-//   shortest way wherever the board lies within the reach of the search into
-//   the table near home.
+//   gives (its inverse, simplified, and shortened window by window while
+//   that is at most 96 turns long), and on a shortest way wherever the board
+//   lies within the reach of the search into the table near home. The way
+//   back follows an Undo: a press after one costs what a press after a turn
+//   does, however long the game.
 // Budgets are counted in boards searched, never in time, so the same
 // presses from the same deal, with the same tables built, get the same
 // hints on every machine. A way found by the exact or the phase search is
