@@ -19,12 +19,14 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "assets/assets.h"
@@ -61,21 +63,24 @@ int main(int argc, char** argv) {
     QTest::mouseMove(client, group);
     QApplication::processEvents();
 
-    std::unique_ptr<Solver> builder;
-    int builds = 0;
-    QTimer rebuild;
-    QObject::connect(&rebuild, &QTimer::timeout, [&] {
-        if (builder && !builder->Ready(4)) return;
-        builder = std::make_unique<Solver>();
-        builder->Prepare(4);
-        ++builds;
-    });
-    if (build) {
-        rebuild.start(50);
-        builder = std::make_unique<Solver>();
-        builder->Prepare(4);
-        builds = 1;
-    }
+    std::atomic<bool> buildsEnd{false};
+    std::atomic<int> builds{0};
+    std::thread builder;
+    if (build)
+        builder = std::thread([&] {
+            while (!buildsEnd) {
+                ++builds;
+                Solver().BuildTables(5, buildsEnd);
+            }
+        });
+    struct Join {
+        std::atomic<bool>& end;
+        std::thread& t;
+        ~Join() {
+            end = true;
+            if (t.joinable()) t.join();
+        }
+    } join{buildsEnd, builder};
 
     int minFrames = 1 << 30, maxFrames = 0;
     double worst = 0, sum = 0, earliest = 0, latest = 0;
@@ -133,7 +138,7 @@ int main(int argc, char** argv) {
         devs.empty() ? 0.0 : devs[devs.size() * 99 / 100], worst);
     std::printf("earliest frame %.2f ms before its slot, latest %.2f ms after it\n", -earliest,
                 latest);
-    if (build) std::printf("5-row table builds started meanwhile: %d\n", builds);
+    if (build) std::printf("5-row table builds started meanwhile: %d\n", builds.load());
     w.pictures().window.onChange = chained;
     return 0;
 }

@@ -16,8 +16,11 @@ class HintService {
 public:
     virtual ~HintService() = default;
 
-    // The size's tables are wanted soon (rows 4..7): built in the background
-    // unless built or on their way. Returns at once.
+    // The size's tables are wanted soon (rows 4..7): read from the player's
+    // cache, or built there in the background at the lowest priority, unless
+    // ready or on their way. The caller decides when: the first time a
+    // scrambled deal of the size is shown, or at the first hint. Returns at
+    // once.
     virtual void Prepare(int rows) = 0;
     // The next turn of a way home from p, worked out in the background with
     // whatever tables are built by then; `answer` is called later on the

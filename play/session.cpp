@@ -127,6 +127,7 @@ bool Session::canHint() const {
 
 void Session::AskHint() {
     if (!canHint() || hintAsked_) return;
+    PrepareTables();
     hintAsked_ = game_.position();
     const std::uint64_t asked = ++hintsAsked_;
     services_.hints.Request(
@@ -193,11 +194,15 @@ void Session::Settle(const Seen& before, PlayChanges changes) {
     if (now.dealRevision != before.dealRevision) StoreKeptGame();
     // A size's tables are wanted once a scrambled board of it is on the
     // table: before that there is nothing to hint.
-    if (game_.isDealToKeep() && !(preparedRows_ & RowsBit(now.rows))) {
-        preparedRows_ |= RowsBit(now.rows);
-        services_.hints.Prepare(now.rows);
-    }
+    if (game_.isDealToKeep()) PrepareTables();
     if (changes.any() && listener_) listener_(changes);
+}
+
+void Session::PrepareTables() {
+    const int rows = game_.rows();
+    if (preparedRows_ & RowsBit(rows)) return;
+    preparedRows_ |= RowsBit(rows);
+    services_.hints.Prepare(rows);
 }
 
 void Session::StoreKeptGame() {

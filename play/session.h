@@ -113,6 +113,8 @@ private:
     // of a completion, the tables a deal will want; then the listener.
     void Settle(const Seen& before, PlayChanges changes = {});
     void StoreKeptGame();
+    // The tables of the size on the table are wanted: asked for once.
+    void PrepareTables();
     void JudgeCompletion();
     void HintAnswered(std::uint64_t asked, std::optional<GroupTurn> hint);
     void Say(const std::string& line) const;

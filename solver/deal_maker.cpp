@@ -61,7 +61,7 @@ std::optional<PreparedDeal> AtDistance(int d, int lastRow, const RandomValues& r
                 return PreparedDeal{NewDealPosition(p.cells, lastRow, TurnsFromHome(*way)), d};
         }
     }
-    const solver::Model m(lastRow);
+    const solver::Model m(lastRow + 1);
     for (;;) {
         if (stop.load(std::memory_order_relaxed)) return std::nullopt;
         // Each turn among those the first shortest walk in move order could

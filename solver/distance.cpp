@@ -75,7 +75,7 @@ BoardCells BoardOf(const State& s) {
 // exact search would look for a way home from any other arrangement forever.
 std::optional<State> ReachableState(const BoardCells& board, int lastRow) {
     if (!IsReachableArrangement(board, lastRow)) return std::nullopt;
-    return solver::StateOf(board, lastRow);
+    return solver::StateOf(board, lastRow + 1);
 }
 
 std::vector<GroupTurn> TurnsOf(const Way& way) {
@@ -87,13 +87,13 @@ std::vector<GroupTurn> TurnsOf(const Way& way) {
 }  // namespace
 
 struct ExactDistances::Impl {
-    solver::Model model4{kLastRow4};
+    solver::Model model4{kLastRow4 + 1};
     // Per move, the cell each cell's tile goes to.
     std::array<std::array<std::uint8_t, kCells4>, kMoves4> to4{};
     std::vector<std::uint8_t> distance4;
     std::vector<std::int64_t> counts4;
 
-    solver::Model model5{solver::kExactLastRow};
+    solver::Model model5{solver::kExactRows};
     std::optional<solver::Table> near5;
     std::unique_ptr<solver::ExactTables> exact5;
 
@@ -169,11 +169,19 @@ struct ExactDistances::Impl {
     bool Build5(const std::atomic<bool>& stop) {
         if (!near5) {
             near5 = solver::BuildTable(
-                model5, solver::NearBudgetFor(solver::kExactLastRow).tableDepth, stop);
+                model5, solver::NearBudgetFor(solver::kExactRows).tableDepth, stop);
             if (!near5) return false;
         }
-        if (!exact5) exact5 = solver::BuildExactTables(stop);
-        return exact5 != nullptr;
+        if (!exact5) {
+            auto built = std::make_unique<solver::ExactTables>();
+            for (int which = 0; which < 2; ++which) {
+                std::optional<solver::PatternTable> t = solver::BuildPatternTable(which, stop);
+                if (!t) return false;
+                built->patterns[static_cast<std::size_t>(which)] = std::move(*t);
+            }
+            exact5 = std::move(built);
+        }
+        return true;
     }
 
     std::optional<Way> Way5(const State& s, int maxLength, const std::atomic<bool>& stop) const {
@@ -189,13 +197,13 @@ ExactDistances::~ExactDistances() = default;
 bool ExactDistances::Prepare(int lastRow, const std::atomic<bool>& stop) {
     if (Ready(lastRow)) return true;
     if (lastRow == kLastRow4) return impl_->Build4(stop);
-    if (lastRow == solver::kExactLastRow) return impl_->Build5(stop);
+    if (lastRow + 1 == solver::kExactRows) return impl_->Build5(stop);
     return false;
 }
 
 bool ExactDistances::Ready(int lastRow) const {
     if (lastRow == kLastRow4) return !impl_->distance4.empty();
-    if (lastRow == solver::kExactLastRow) return impl_->near5 && impl_->exact5;
+    if (lastRow + 1 == solver::kExactRows) return impl_->near5 && impl_->exact5;
     return false;
 }
 
@@ -272,7 +280,7 @@ BoardCells ExactDistances::BoardAt4(int distance, std::int64_t k) const {
 
 std::size_t ExactDistances::bytes() const {
     std::size_t b = impl_->distance4.capacity();
-    if (impl_->near5) b += impl_->near5->set.bytes() + impl_->near5->distance.capacity();
+    if (impl_->near5) b += impl_->near5->bytes();
     if (impl_->exact5) b += impl_->exact5->bytes();
     return b;
 }

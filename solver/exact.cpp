@@ -1,14 +1,13 @@
 #include "solver/exact.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace vuvoza::solver {
 
 namespace {
 
 constexpr int kPatternTiles = 7;
-constexpr std::uint32_t kPlacements = 15u * 14 * 13 * 12 * 11 * 10 * 9;
+constexpr std::uint32_t kPlacements = kPatternPlacements;
 constexpr std::uint8_t kUnset = 0xF;
 
 // The bottom row with the two ends of the row above it, and the three top
@@ -27,13 +26,14 @@ constexpr Symmetries MakeSymmetries() {
                                    {1, 0, 2}, {0, 2, 1}, {2, 1, 0}};
     Symmetries s{};
     for (int k = 0; k < 6; ++k)
-        for (int r = 0; r <= kExactLastRow; ++r)
+        for (int r = 0; r < kExactRows; ++r)
             for (int c = 0; c <= r; ++c) {
-                const int d[3] = {r - c, c, kExactLastRow - r};
-                const int nr = kExactLastRow - d[kOrders[k][2]];
+                constexpr int kLast = kExactRows - 1;
+                const int d[3] = {r - c, c, kLast - r};
+                const int nr = kLast - d[kOrders[k][2]];
                 const int nc = d[kOrders[k][1]];
-                const auto from = static_cast<std::uint8_t>(CellIndex(r, c));
-                const auto to = static_cast<std::uint8_t>(CellIndex(nr, nc));
+                const auto from = static_cast<std::uint8_t>(ReadingIndex(r, c));
+                const auto to = static_cast<std::uint8_t>(ReadingIndex(nr, nc));
                 s.map[static_cast<std::size_t>(k)][from] = to;
                 s.inverse[static_cast<std::size_t>(k)][to] = from;
             }
@@ -112,15 +112,20 @@ void Set(std::vector<std::uint8_t>& nib, std::uint32_t rank, std::uint8_t v) {
 // not yet reached whether a move leads into the layer before: the late
 // layers are most of the table, and found this way most placements stop at
 // their first move instead of trying all fourteen.
-bool BuildPattern(PatternTable& t, const Moves& mv, const std::atomic<bool>& stop) {
-    t.nibbles.assign(kPlacements / 2, 0xFF);
-    Set(t.nibbles, Rank(t.tiles.data()), 0);
+std::optional<PatternTable> BuildPattern(const std::array<std::uint8_t, 7>& tiles, const Moves& mv,
+                                         const std::atomic<bool>& stop) {
+    auto nib = std::make_shared<std::vector<std::uint8_t>>(kPlacements / 2, 0xFF);
+    PatternTable t;
+    t.tiles = tiles;
+    t.nibbles = *nib;
+    t.storage = nib;
+    Set(*nib, Rank(t.tiles.data()), 0);
     std::uint64_t reached = 1, layer = 1;
     for (std::uint8_t d = 0; layer > 0 && d + 1 < kUnset; ++d) {
         const bool fromLayer = layer < kPlacements - reached;
         layer = 0;
         for (std::uint32_t r = 0; r < kPlacements; ++r) {
-            if ((r & 0xFFFF) == 0 && stop.load(std::memory_order_relaxed)) return false;
+            if ((r & 0xFFFF) == 0 && stop.load(std::memory_order_relaxed)) return std::nullopt;
             if (t.At(r) != (fromLayer ? d : kUnset)) continue;
             std::uint8_t q[kPatternTiles], n[kPatternTiles];
             Unrank(r, q);
@@ -133,10 +138,10 @@ bool BuildPattern(PatternTable& t, const Moves& mv, const std::atomic<bool>& sto
                 const std::uint32_t nr = Rank(n);
                 if (fromLayer) {
                     if (t.At(nr) != kUnset) continue;
-                    Set(t.nibbles, nr, static_cast<std::uint8_t>(d + 1));
+                    Set(*nib, nr, static_cast<std::uint8_t>(d + 1));
                     ++layer;
                 } else if (t.At(nr) == d) {
-                    Set(t.nibbles, r, static_cast<std::uint8_t>(d + 1));
+                    Set(*nib, r, static_cast<std::uint8_t>(d + 1));
                     ++layer;
                     break;
                 }
@@ -144,7 +149,7 @@ bool BuildPattern(PatternTable& t, const Moves& mv, const std::atomic<bool>& sto
         }
         reached += layer;
     }
-    return true;
+    return t;
 }
 
 // The symmetries that give a table a lookup of its own: one that maps the
@@ -279,20 +284,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ExactTables> BuildExactTables(const std::atomic<bool>& stop) {
-    const Model m(kExactLastRow);
-    const Moves mv = MakeMoves(m);
-    auto x = std::make_unique<ExactTables>();
-    x->patterns[0].tiles = kPatternA;
-    x->patterns[1].tiles = kPatternB;
-    // The two tables side by side: each build waits on memory more than it
-    // computes, so a second core halves the time to a ready hint.
-    bool built[2] = {false, false};
-    std::thread second([&] { built[1] = BuildPattern(x->patterns[1], mv, stop); });
-    built[0] = BuildPattern(x->patterns[0], mv, stop);
-    second.join();
-    if (!built[0] || !built[1]) return nullptr;
-    return x;
+const std::array<std::uint8_t, 7>& PatternTiles(int which) {
+    return which == 0 ? kPatternA : kPatternB;
+}
+
+std::optional<PatternTable> BuildPatternTable(int which, const std::atomic<bool>& stop) {
+    return BuildPattern(PatternTiles(which), MakeMoves(Model(kExactRows)), stop);
 }
 
 int LowerBound(const ExactTables& x, const State& s) {

@@ -9,34 +9,43 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "solver/ways.h"
 
 namespace vuvoza::solver {
 
-// The last row of the board the exact method solves.
-inline constexpr int kExactLastRow = 4;
-inline constexpr int kExactCells = 15;
+// The board the exact method solves.
+inline constexpr int kExactRows = 5;
+inline constexpr int kExactCells = TriangleCells(kExactRows);
 
 // How many turns at least bring seven given tiles home on 5 rows, the other
 // tiles ignored: one entry per placement of the seven, four bits each.
+// The entries lie in memory the table owns or in a file mapped read-only:
+// `storage` keeps either alive.
 struct PatternTable {
     std::array<std::uint8_t, 7> tiles{};  // home cells, in the order they are ranked
-    std::vector<std::uint8_t> nibbles;
+    std::span<const std::uint8_t> nibbles;
+    std::shared_ptr<const void> storage;
 
-    int At(std::uint32_t rank) const { return (nibbles[rank >> 1] >> ((rank & 1) * 4)) & 0xF; }
-    std::size_t bytes() const { return nibbles.capacity(); }
+    int At(std::uint32_t rank) const { return Nibble(nibbles, rank); }
+    std::size_t bytes() const { return nibbles.size(); }
 };
+
+// One entry per placement of the seven tiles.
+inline constexpr std::uint32_t kPatternPlacements = 15u * 14 * 13 * 12 * 11 * 10 * 9;
 
 struct ExactTables {
     std::array<PatternTable, 2> patterns;
     std::size_t bytes() const { return patterns[0].bytes() + patterns[1].bytes(); }
 };
 
-// Both pattern tables; nothing if `stop` was set during the build, which
+// The tiles of pattern table 0 or 1.
+const std::array<std::uint8_t, 7>& PatternTiles(int which);
+// Pattern table 0 or 1; nothing if `stop` was set during the build, which
 // looks at it often enough to end within a few milliseconds.
-std::unique_ptr<ExactTables> BuildExactTables(const std::atomic<bool>& stop);
+std::optional<PatternTable> BuildPatternTable(int which, const std::atomic<bool>& stop);
 
 // The lower bound the tables give for a 5-row board: the largest of their
 // entries over the triangle's six symmetries, each on the board and on its

@@ -12,21 +12,22 @@ std::size_t Index(std::size_t n, std::uint8_t a, std::uint8_t b, std::uint8_t c,
     return ((static_cast<std::size_t>(a) * n + b) * n + c) * n + d;
 }
 
-// The triangle's six symmetries for a last row, as cell maps. A cell's
-// distances to the three sides, (row - col, col, lastRow - row), are
+// The triangle's six symmetries of a board of `rows` rows, as cell maps. A
+// cell's distances to the three sides, (row - col, col, last - row), are
 // permuted by each; the first two of kOrders keep the bottom row's distance
 // last, so they carry the bottom row onto itself.
 constexpr int kOrders[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {0, 2, 1}, {1, 2, 0}, {2, 1, 0}};
 
-std::array<std::uint8_t, kCells> SymmetryMap(int lastRow, int k) {
+std::array<std::uint8_t, kCells> SymmetryMap(int rows, int k) {
     std::array<std::uint8_t, kCells> map{};
-    for (int r = 0; r <= lastRow; ++r)
+    const int last = rows - 1;
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c <= r; ++c) {
-            const int d[3] = {r - c, c, lastRow - r};
-            const int nr = lastRow - d[kOrders[k][2]];
+            const int d[3] = {r - c, c, last - r};
+            const int nr = last - d[kOrders[k][2]];
             const int nc = d[kOrders[k][1]];
-            map[static_cast<std::size_t>(CellIndex(r, c))] =
-                static_cast<std::uint8_t>(CellIndex(nr, nc));
+            map[static_cast<std::size_t>(ReadingIndex(r, c))] =
+                static_cast<std::uint8_t>(ReadingIndex(nr, nc));
         }
     return map;
 }
@@ -78,8 +79,8 @@ private:
         for (const PhaseTables::Lookup& l : e_.lookups) {
             const auto& to = p_.toTable[l.symmetry];
             const auto& t = l.tiles;
-            h = std::max<int>(h, p_.distance[l.table][Index(n, to[where_[t[0]]], to[where_[t[1]]],
-                                                            to[where_[t[2]]], to[where_[t[3]]])]);
+            h = std::max(h, p_.Distance(l.table, Index(n, to[where_[t[0]]], to[where_[t[1]]],
+                                                       to[where_[t[2]]], to[where_[t[3]]])));
             if (h > enough) return h;
         }
         return h;
@@ -145,38 +146,49 @@ int EdgeBound(const PhaseTables& p, int k, const State& s) {
     for (const PhaseTables::Lookup& l : p.edges[static_cast<std::size_t>(k)].lookups) {
         const auto& to = p.toTable[l.symmetry];
         const auto& t = l.tiles;
-        h = std::max<int>(h, p.distance[l.table][Index(n, to[where[t[0]]], to[where[t[1]]],
-                                                       to[where[t[2]]], to[where[t[3]]])]);
+        h = std::max(h, p.Distance(l.table, Index(n, to[where[t[0]]], to[where[t[1]]],
+                                                  to[where[t[2]]], to[where[t[3]]])));
     }
     return h;
 }
 
 std::size_t PhaseTables::bytes() const {
-    std::size_t n = 0;
-    for (const auto& d : distance) n += d.capacity();
-    return n;
+    return packed.size();
 }
 
-std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigLastRow, const Model& small,
-                                            const std::atomic<bool>& stop) {
+namespace {
+
+// The tables' layout, with each four's distances built here (`kept` empty)
+// or found in `kept`, as a build packs them.
+std::optional<PhaseTables> Assemble(const Model& big, int bigRows, const Model& small,
+                                    const std::atomic<bool>& stop,
+                                    std::span<const std::uint8_t> kept,
+                                    std::shared_ptr<const void> storage) {
     PhaseTables p;
     bool stopped = false;
-    p.cells = CellIndex(bigLastRow + 1, 0);
+    p.cells = TriangleCells(bigRows);
     const auto n = static_cast<std::size_t>(p.cells);
     const auto to = MoveTargets(big, p.cells);
     std::array<std::array<std::uint8_t, kCells>, 6> map{};
     for (int k = 0; k < 6; ++k) {
-        map[static_cast<std::size_t>(k)] = SymmetryMap(bigLastRow, k);
+        map[static_cast<std::size_t>(k)] = SymmetryMap(bigRows, k);
         for (int c = 0; c < p.cells; ++c)
             p.toTable[static_cast<std::size_t>(k)][map[static_cast<std::size_t>(k)][c]] =
                 static_cast<std::uint8_t>(c);
     }
+    const std::size_t entries = n * n * n * n;
+    const std::size_t tableBytes = (entries + 1) / 2;
     // The fours of the bottom row built so far, each sorted, and their tables.
     std::vector<std::array<std::uint8_t, 4>> built;
+    std::vector<std::vector<std::uint8_t>> packed;
     auto table = [&](const std::array<std::uint8_t, 4>& four) {
         const auto at = std::find(built.begin(), built.end(), four);
         if (at != built.end()) return static_cast<std::uint8_t>(at - built.begin());
         if (stopped) return std::uint8_t{0};
+        if (!kept.empty()) {
+            built.push_back(four);
+            return static_cast<std::uint8_t>(built.size() - 1);
+        }
         std::vector<std::uint8_t> d(n * n * n * n, kOff);
         std::vector<std::array<std::uint8_t, 4>> layer{four};
         d[Index(n, four[0], four[1], four[2], four[3])] = 0;
@@ -200,25 +212,29 @@ std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigLastRow, co
             }
             layer.swap(next);
         }
+        // Every placement of four tiles lies within 14 turns, so an entry
+        // fits four bits (15 marks the placements that repeat a cell).
+        std::vector<std::uint8_t> half(tableBytes, 0xFF);
+        for (std::size_t i = 0; i < entries; ++i) SetNibble(half, i, std::min<int>(d[i], 0xF));
         built.push_back(four);
-        p.distance.push_back(std::move(d));
+        packed.push_back(std::move(half));
         return static_cast<std::uint8_t>(built.size() - 1);
     };
     for (int k = 0; k < 3; ++k) {
         PhaseTables::Edge& e = p.edges[static_cast<std::size_t>(k)];
         e.toRest.fill(kOff);
-        for (int r = 0; r <= bigLastRow; ++r)
+        for (int r = 0; r < bigRows; ++r)
             for (int c = 0; c <= r; ++c) {
-                const auto cell = static_cast<std::uint8_t>(CellIndex(r, c));
+                const auto cell = static_cast<std::uint8_t>(ReadingIndex(r, c));
                 // The bottom row, the left side, the right side; the rest is
                 // the triangle above, right of or left of it.
-                const bool onEdge = k == 0 ? r == bigLastRow : k == 1 ? c == 0 : c == r;
+                const bool onEdge = k == 0 ? r == bigRows - 1 : k == 1 ? c == 0 : c == r;
                 if (onEdge) {
                     e.tiles.push_back(cell);
                     continue;
                 }
                 const int rr = k == 0 ? r : r - 1, rc = k == 1 ? c - 1 : c;
-                const auto rest = static_cast<std::uint8_t>(CellIndex(rr, rc));
+                const auto rest = static_cast<std::uint8_t>(ReadingIndex(rr, rc));
                 e.toRest[cell] = rest;
                 e.fromRest[rest] = cell;
             }
@@ -266,7 +282,35 @@ std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigLastRow, co
         }
     }
     if (stopped) return std::nullopt;
+    if (kept.empty()) {
+        auto all = std::make_shared<std::vector<std::uint8_t>>();
+        all->reserve(packed.size() * tableBytes);
+        for (const auto& t : packed) all->insert(all->end(), t.begin(), t.end());
+        p.packed = *all;
+        p.storage = std::move(all);
+    } else {
+        if (kept.size() != built.size() * tableBytes) return std::nullopt;
+        p.packed = kept;
+        p.storage = std::move(storage);
+    }
+    for (std::size_t i = 0; i < built.size(); ++i)
+        p.distance.push_back(p.packed.subspan(i * tableBytes, tableBytes));
     return p;
+}
+
+}  // namespace
+
+std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigRows, const Model& small,
+                                            const std::atomic<bool>& stop) {
+    return Assemble(big, bigRows, small, stop, {}, nullptr);
+}
+
+std::optional<PhaseTables> PhaseTablesFrom(const Model& big, int bigRows, const Model& small,
+                                           std::span<const std::uint8_t> packed,
+                                           std::shared_ptr<const void> storage) {
+    if (packed.empty()) return std::nullopt;
+    const std::atomic<bool> goOn{false};
+    return Assemble(big, bigRows, small, goOn, packed, std::move(storage));
 }
 
 namespace {

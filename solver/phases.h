@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "solver/exact.h"
@@ -16,8 +17,8 @@
 
 namespace vuvoza::solver {
 
-inline constexpr int kPhaseLastRow = 5;
-inline constexpr int kPhase7LastRow = 6;
+inline constexpr int kPhaseRows = 6;
+inline constexpr int kPhase7Rows = 7;
 
 // Per edge, the fewest turns that bring each four of its tiles home, the
 // other tiles ignored: the first phase's lower bound. The tables are the
@@ -26,8 +27,15 @@ inline constexpr int kPhase7LastRow = 6;
 struct PhaseTables {
     int cells = 0;  // of the board the edge is brought home on
     // Per four of the bottom row up to the mirror: the fewest turns for
-    // each placement of its tiles, cells^4 entries.
-    std::vector<std::vector<std::uint8_t>> distance;
+    // each placement of its tiles, cells^4 entries of four bits, one table
+    // after the other in `packed`, which lies in memory the tables own or in
+    // a file mapped read-only (`storage` keeps either alive).
+    std::vector<std::span<const std::uint8_t>> distance;
+    std::span<const std::uint8_t> packed;
+    std::shared_ptr<const void> storage;
+    int Distance(std::size_t table, std::size_t index) const {
+        return Nibble(distance[table], index);
+    }
     // Per symmetry, a cell of the board to the table's cell it stands for.
     std::array<std::array<std::uint8_t, kCells>, 6> toTable{};
     struct Lookup {
@@ -48,11 +56,17 @@ struct PhaseTables {
     std::size_t bytes() const;
 };
 
-// The tables for the board of `big` (last row bigLastRow) and the rest of
-// one row fewer, `small`; nothing once stop is set, which the build checks
+// The tables for the board of `big` (bigRows rows) and the rest of one row
+// fewer, `small`; nothing once stop is set, which the build checks
 // often enough to end within milliseconds.
-std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigLastRow, const Model& small,
+std::optional<PhaseTables> BuildPhaseTables(const Model& big, int bigRows, const Model& small,
                                             const std::atomic<bool>& stop);
+// The same tables around distances read back: `packed` as a build's
+// PhaseTables::packed, kept alive by `storage`. Nothing if its size is not
+// what the tables of these boards take.
+std::optional<PhaseTables> PhaseTablesFrom(const Model& big, int bigRows, const Model& small,
+                                           std::span<const std::uint8_t> packed,
+                                           std::shared_ptr<const void> storage);
 
 // The first phase's bound for edge k (0..2) of the board s: the largest of
 // its fours' entries, at most the fewest turns that bring its tiles home.

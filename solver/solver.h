@@ -1,9 +1,9 @@
-// The hint: the next turn of a short way home, found off the interface
-// thread. Plain C++; it knows the core's board and turns, nothing of a window.
+// The hint: the next turn of a short way home. Plain C++; it knows the
+// core's board and turns, nothing of a window or a thread.
 //
 // Contract. A hint reads a position as plain values (the board's cells, its
-// last row 3..6 and the turns made since the deal, the deal's own first) and
-// answers the first turn of a way home:
+// size in rows 4..7 and the turns made since the deal, the deal's own first)
+// and answers the first turn of a way home:
 // - 4 rows: always on a shortest way (a table of every board within 7 turns
 //   of home and a search of 6 turns into it; no 4-row board is farther than
 //   13 turns).
@@ -23,9 +23,11 @@
 //   phases the budget reaches, tried in the order of their length plus the
 //   5-row bound of what they leave.
 // - Every size, past the above: never longer than the way back the history
-//   gives (its inverse, simplified and shortened window by window), and on a
-//   shortest way wherever the board lies within the reach of the search into
-//   the table near home.
+//   gives (its inverse, simplified, and shortened window by window while
+//   that is at most 96 turns long), and on a shortest way wherever the board
+//   lies within the reach of the search into the table near home. The way
+//   back follows an Undo: a press after one costs what a press after a turn
+//   does, however long the game.
 // Budgets are counted in boards searched, never in time, so the same
 // presses from the same deal, with the same tables built, get the same
 // hints on every machine. A way found by the exact or the phase search is
@@ -37,79 +39,69 @@
 // Hinted turns followed one after the other reach home in at most as many
 // turns as the first hint's way had.
 //
-// Threads. Tables are built on a worker thread of the Solver's own, asked for
-// with Prepare; asynchronous hints are worked out on a second worker and
-// answered on it. Hint() is the synchronous entry for tests and benchmarks:
-// it waits for the size's tables, so its answer never depends on timing.
-// Destroying the Solver stops both workers within milliseconds, even in the
-// middle of a table build. Every member may be called from any thread.
+// Tables. Each is built once and kept in the cache directory given (see
+// solver/table_file.h); later runs read it back in milliseconds.
+//
+// Threads. The solver has none: a table build and a hint are plain calls
+// that run on the caller's thread until done or until the stop flag passed
+// in is set (checked often enough to end within milliseconds). A build and
+// hints may run at the same time on different threads: a hint reads the
+// tables published by the time it needs them, and builds the small table
+// near home itself if it is missing. Every member may be called from any
+// thread; hints on two threads at once take turns.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "game/board.h"
 
 namespace vuvoza {
+
+// Where the player's tables are kept: $XDG_CACHE_HOME/vuvoza, or
+// ~/.cache/vuvoza where that is unset, empty or relative (as the settings'
+// own directory is found); empty where no absolute directory is found.
+std::string TableCacheDirectory();
 
 class Solver {
 public:
     // The 5-row exact search's budget, in boards: about 30 ms of one core.
     static constexpr std::int64_t kExactNodeBudget = 60000;
 
-    Solver();
+    // Tables are kept in `cacheDirectory` between runs (TableCacheDirectory()
+    // is the player's); where it is empty they live in memory alone.
+    explicit Solver(std::string cacheDirectory = {});
     ~Solver();
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
 
-    // Starts building the tables of the size with last row lastRow (3..6) on
-    // the table worker, unless they are built or on their way. Returns at once.
-    void Prepare(int lastRow);
+    // Every table the hint of `rows` rows reads, read from the cache or
+    // built here and written to it. False if `stop` ended the build first
+    // (what was finished by then is kept) or the size is unknown.
+    bool BuildTables(int rows, const std::atomic<bool>& stop);
     // True once every table of the size is built.
-    bool Ready(int lastRow) const;
+    bool Ready(int rows) const;
 
-    // Called on the hint worker with the next turn, or nothing on a solved
-    // board or where no way can be found.
-    using Answer = std::function<void(std::optional<GroupTurn>)>;
-    // Works out the hint for the position on the hint worker, with the tables
-    // built by then (a size not prepared yet is prepared now), and calls
-    // `answer` there. A request that the worker has not started yet is
-    // replaced by a newer one, whose answer alone comes. Returns at once.
-    void RequestHint(const BoardCells& board, int lastRow, std::span<const GroupTurn> history,
-                     Answer answer);
+    // The next turn of a way home, or nothing on a solved board, on an
+    // unknown size, where no way can be found, or once `stop` is set. Uses
+    // the tables built by now and those the cache holds that no build is
+    // making at the moment (reading them takes milliseconds); where the
+    // history does not lead to the board (a board set up by hand) only the
+    // searches from the board are asked.
+    // `exactNodeBudget` bounds the 5-row exact search.
+    std::optional<GroupTurn> Hint(const BoardCells& board, int rows,
+                                  std::span<const GroupTurn> history, const std::atomic<bool>& stop,
+                                  std::int64_t exactNodeBudget = kExactNodeBudget);
 
-    // The hint on this thread, after every table of the size is built. Where
-    // the history does not lead to the board (a board set up by hand) only
-    // the searches from the board are asked, and they may find nothing.
-    std::optional<GroupTurn> Hint(const BoardCells& board, int lastRow,
-                                  std::span<const GroupTurn> history);
-
-    // --- For tests and the benchmark --------------------------------------
-    // The hint as RequestHint would answer it now, but on this thread: with
-    // whatever tables are built by now (the size is prepared, not waited for).
-    std::optional<GroupTurn> HintNow(const BoardCells& board, int lastRow,
-                                     std::span<const GroupTurn> history);
-    // The hint as Hint() gives it, with the exact search's budget given.
-    std::optional<GroupTurn> Hint(const BoardCells& board, int lastRow,
-                                  std::span<const GroupTurn> history, std::int64_t exactNodeBudget);
-    // 5 rows: the length of a shortest way home, without a budget.
-    std::optional<int> ShortestLength5(const BoardCells& board);
-    // A lower bound on the board's distance from home, for lastRow 4..6:
-    // on 5 rows the pattern tables'; on 6 and 7 rows the length of a
-    // shortest way within the reach of the search into the table near home
-    // if there is one, else one turn more than that reach. -1 for no board.
-    int LowerBound(const BoardCells& board, int lastRow);
-    // The way back the history gives for lastRow 4..6 after simplification
-    // and shortening: its length, or nothing where it does not lead from the
-    // board home.
-    std::optional<int> WayBackLength(const BoardCells& board, int lastRow,
-                                     std::span<const GroupTurn> history);
-    // Bytes held by the tables of a size built so far.
-    std::size_t TableBytes(int lastRow) const;
+    // Bytes held by the size's own tables built or read so far (those read
+    // from the cache are mapped: only the pages a search touched are
+    // resident).
+    std::size_t TableBytes(int rows) const;
 
 private:
     struct Impl;

@@ -56,7 +56,7 @@ void Push(Way& way, std::uint8_t mv) {
 
 class Cycles {
 public:
-    explicit Cycles(int lastRow) : m_(lastRow), to_(Destinations(m_)) {
+    explicit Cycles(int lastRow) : m_(lastRow + 1), to_(Destinations(m_)) {
         FindBase();
         Spread();
     }
@@ -186,10 +186,10 @@ const Cycles& CyclesFor(int lastRow) {
 }  // namespace
 
 std::vector<GroupTurn> SomeWayHome(const BoardCells& cells, int lastRow) {
-    std::optional<State> start = solver::StateOf(cells, lastRow);
+    std::optional<State> start = solver::StateOf(cells, lastRow + 1);
     if (!start || lastRow < kMinLastRow || lastRow > kMaxLastRow) return {};
     const Cycles& cycles = CyclesFor(lastRow);
-    const Model m(lastRow);
+    const Model m(lastRow + 1);
     State s = *start;
     std::uint64_t h = 0;
     Way way;

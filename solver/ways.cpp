@@ -35,13 +35,13 @@ std::uint64_t HashOf(const State& s) {
     return h;
 }
 
-Model::Model(int lastRow) : groups(GroupCount(lastRow)), moves(2 * groups) {
+Model::Model(int rows) : groups(GroupCount(rows - 1)), moves(2 * groups) {
     for (int g = 0; g < groups; ++g) {
         const GroupAddress a = ShuffleEntry(g + 1);
         for (int i = 0; i < 6; ++i) {
             const Cell c = RingCell(a.slot, a.row, i);
             ring[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)] =
-                static_cast<std::uint8_t>(CellIndex(c.row, c.col));
+                static_cast<std::uint8_t>(ReadingIndex(c.row, c.col));
         }
     }
     for (std::size_t a = 0; a < static_cast<std::size_t>(groups); ++a)
@@ -117,27 +117,45 @@ constexpr std::size_t ReachBound(int moves, int depth) {
 }  // namespace
 
 std::optional<Table> BuildTable(const Model& m, int depth, const std::atomic<bool>& stop) {
-    Table t{depth, StateSet(ReachBound(m.moves, depth)), {}};
-    t.distance.reserve(ReachBound(m.moves, depth));
+    StateSet set(ReachBound(m.moves, depth));
+    std::vector<std::uint8_t> distance;
+    distance.reserve(ReachBound(m.moves, depth));
     std::vector<std::uint8_t> via{kNoMove};
-    t.set.Insert(kSolved, HashOf(kSolved));
-    t.distance.push_back(0);
+    set.Insert(kSolved, HashOf(kSolved));
+    distance.push_back(0);
     std::size_t begin = 0, end = 1;
     for (int d = 1; d <= depth; ++d) {
         for (std::size_t i = begin; i < end; ++i) {
             // Often enough that quitting during a build is not held up.
             if (i % 1024 == 0 && stop.load(std::memory_order_relaxed)) return std::nullopt;
-            ForEachNext(m, t.set.state(i), via[i], [&](const State& s, std::uint64_t h, int mv) {
-                if (t.set.Find(s, h) >= 0) return;
-                t.set.Insert(s, h);
-                t.distance.push_back(static_cast<std::uint8_t>(d));
+            ForEachNext(m, set.state(i), via[i], [&](const State& s, std::uint64_t h, int mv) {
+                if (set.Find(s, h) >= 0) return;
+                set.Insert(s, h);
+                distance.push_back(static_cast<std::uint8_t>(d));
                 via.push_back(static_cast<std::uint8_t>(mv));
             });
         }
         begin = end;
-        end = t.set.size();
+        end = set.size();
     }
-    t.set.Fit();
+    set.Fit();
+    struct Owned {
+        std::vector<State> states;
+        std::vector<std::uint32_t> slots;
+        std::vector<std::uint8_t> distances;
+    };
+    auto owned = std::make_shared<Owned>();
+    owned->states = set.TakeStates();
+    owned->states.shrink_to_fit();
+    owned->slots = set.TakeSlots();
+    owned->distances.assign((distance.size() + 1) / 2, 0);
+    for (std::size_t i = 0; i < distance.size(); ++i) SetNibble(owned->distances, i, distance[i]);
+    Table t;
+    t.depth = depth;
+    t.states = owned->states;
+    t.slots = owned->slots;
+    t.distances = owned->distances;
+    t.storage = std::move(owned);
     return t;
 }
 
@@ -228,23 +246,38 @@ namespace {
 
 // Puts `move` in front of `way`, merged into the first turn of its own group
 // if every turn before that one commutes with it: a third and its inverse
-// cancel, two thirds one way are one third the other. Returns the position
-// that changed.
-std::size_t Prepend(const Model& m, Way& way, std::uint8_t move) {
+// cancel, two thirds one way are one third the other. Returns what changed,
+// so that it can be taken back.
+template <class Turns>
+WayBack::Change Prepend(const Model& m, Turns& way, std::uint8_t move) {
     const int g = move >> 1;
     for (std::size_t i = 0; i < way.size(); ++i) {
-        const int h = way[i] >> 1;
+        const std::uint8_t here = way[i];
+        const int h = here >> 1;
         if (h == g) {
-            if ((way[i] & 1) != (move & 1))
-                way.erase(way.begin() + static_cast<std::ptrdiff_t>(i));
-            else
-                way[i] ^= 1;
-            return i;
+            const auto at = static_cast<std::ptrdiff_t>(i);
+            if ((here & 1) != (move & 1)) {
+                way.erase(way.begin() + at);
+                return {WayBack::Change::Erased, static_cast<std::uint32_t>(i), here};
+            }
+            way[i] ^= 1;
+            return {WayBack::Change::Flipped, static_cast<std::uint32_t>(i), here};
         }
         if (!m.commute[static_cast<std::size_t>(g)][static_cast<std::size_t>(h)]) break;
     }
     way.insert(way.begin(), move);
-    return 0;
+    return {WayBack::Change::Inserted, 0, move};
+}
+
+template <class Turns>
+void TakeBack(Turns& way, const WayBack::Change& c) {
+    const auto at = static_cast<std::ptrdiff_t>(c.at);
+    switch (c.kind) {
+        case WayBack::Change::Inserted: way.erase(way.begin()); break;
+        case WayBack::Change::Erased: way.insert(way.begin() + at, c.turn); break;
+        case WayBack::Change::Flipped: way[c.at] ^= 1; break;
+        case WayBack::Change::None: break;
+    }
 }
 
 // Replaces windows of up to `window` turns by shorter ones with the same
@@ -287,8 +320,8 @@ int GroupIndex(GroupAddress a, int groups) {
     return -1;
 }
 
-// Chosen with bench/bench_hint (figures in docs/performance.md), by lastRow
-// 3..6. The table stops where the next layer would cost tens of megabytes;
+// Chosen with bench/bench_hint (figures in docs/performance.md), for 4..7
+// rows. The table stops where the next layer would cost tens of megabytes;
 // the forward depth where one more layer would put the slowest hint past
 // 10 ms; the window so that its search goes at most two turns out into the
 // table, a few hundred lookups (a window of 9 on 5 rows, three turns out,
@@ -298,9 +331,9 @@ int GroupIndex(GroupAddress a, int groups) {
 constexpr NearBudget kBudgets[] = {{7, 6, 8}, {5, 4, 8}, {4, 3, 7}, {3, 3, 6}};
 
 constexpr bool BudgetsFit() {
-    for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
-        const NearBudget& b = kBudgets[lastRow - kMinLastRow];
-        if (ReachBound(2 * GroupCount(lastRow), b.tableDepth) > StateSet::kMaxStates) return false;
+    for (int rows = kMinRows; rows <= kMaxRows; ++rows) {
+        const NearBudget& b = kBudgets[rows - kMinRows];
+        if (ReachBound(2 * GroupCount(rows - 1), b.tableDepth) > StateSet::kMaxStates) return false;
         if (b.window - 1 < b.tableDepth || b.window - 1 > b.tableDepth + b.forwardDepth)
             return false;
     }
@@ -310,17 +343,36 @@ static_assert(BudgetsFit(), "a table too large for its slots, or a window its se
 
 }  // namespace
 
-NearBudget NearBudgetFor(int lastRow) {
-    return kBudgets[std::clamp(lastRow, kMinLastRow, kMaxLastRow) - kMinLastRow];
+NearBudget NearBudgetFor(int rows) {
+    return kBudgets[std::clamp(rows, kMinRows, kMaxRows) - kMinRows];
 }
 
-void WayBack::Advance(const Model& m, const Table& t, const NearBudget& b, int lastRow_,
+Way WayBack::Current() const {
+    return longWay ? Way(simple.begin(), simple.end()) : way;
+}
+
+void WayBack::Advance(const Model& m, const Table& t, const NearBudget& b, int rows_,
                       std::span<const GroupTurn> h) {
-    if (lastRow != lastRow_ || seen.size() > h.size() ||
-        !std::equal(seen.begin(), seen.end(), h.begin()))
-        *this = WayBack{lastRow_, {}, {}, {}, false};
-    for (std::size_t i = seen.size(); i < h.size(); ++i) {
-        seen.push_back(h[i]);
+    // What the history still shares with the turns taken: an Undo and a
+    // different turn take back one step and add one, whatever came before.
+    std::size_t shared = 0;
+    if (rows == rows_)
+        while (shared < steps.size() && shared < h.size() && steps[shared].turn == h[shared])
+            ++shared;
+    if (shared == 0) {
+        *this = WayBack{};
+        rows = rows_;
+    }
+    while (steps.size() > shared) {
+        Step& s = steps.back();
+        TakeBack(simple, s.simple);
+        broken = s.wasBroken;
+        longWay = s.wasLong;
+        way = std::move(s.wayBefore);
+        steps.pop_back();
+    }
+    for (std::size_t i = steps.size(); i < h.size(); ++i) {
+        Step& s = steps.emplace_back(Step{h[i], {}, broken, longWay, {}});
         if (broken) continue;
         const int g = GroupIndex(h[i].group, m.groups);
         if (g < 0) {
@@ -329,27 +381,40 @@ void WayBack::Advance(const Model& m, const Table& t, const NearBudget& b, int l
         }
         // The way back from the board after this turn starts by undoing it.
         const auto undo = static_cast<std::uint8_t>(2 * g + (h[i].clockwise ? 0 : 1));
-        const std::size_t at = Prepend(m, way, undo);
-        Shorten(m, t, b, way, at, at);
-        Prepend(m, simple, undo);
-        if (way.size() > simple.size()) {
-            way = simple;
+        s.simple = Prepend(m, simple, undo);
+        if (longWay) {
+            if (simple.size() > kShortAgain) continue;
+            // Short enough again to be worth shortening, all at once.
+            longWay = false;
+            way.assign(simple.begin(), simple.end());
             if (!way.empty()) Shorten(m, t, b, way, 0, way.size() - 1);
+            continue;
+        }
+        s.wayBefore = way;
+        const std::size_t at = Prepend(m, way, undo).at;
+        Shorten(m, t, b, way, at, at);
+        if (way.size() > simple.size()) {
+            way.assign(simple.begin(), simple.end());
+            if (!way.empty()) Shorten(m, t, b, way, 0, way.size() - 1);
+        }
+        if (way.size() > kLongWay) {
+            longWay = true;
+            way.clear();
         }
     }
 }
 
-std::optional<State> StateOf(const BoardCells& board, int lastRow) {
+std::optional<State> StateOf(const BoardCells& board, int rows) {
     State s{};
     std::uint32_t seen = 0;
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c <= r; ++c) {
             const int v = board[r][c];
             if (v < 0 || v >= 7 * kRows || v % 7 > v / 7) return std::nullopt;
-            const int home = CellIndex(v / 7, v % 7);
-            if (r > lastRow && home != CellIndex(r, c)) return std::nullopt;
+            const int home = ReadingIndex(v / 7, v % 7);
+            if (r >= rows && home != ReadingIndex(r, c)) return std::nullopt;
             seen |= 1u << home;
-            s[static_cast<std::size_t>(CellIndex(r, c))] = static_cast<std::uint8_t>(home);
+            s[static_cast<std::size_t>(ReadingIndex(r, c))] = static_cast<std::uint8_t>(home);
         }
     if (seen != (1u << kCells) - 1) return std::nullopt;
     return s;

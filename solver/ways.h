@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -17,8 +19,8 @@
 
 namespace vuvoza::solver {
 
-// A board as the solver sees it: cell index (row-major over the triangle) to
-// the cell index of the tile's home. Solved is the identity.
+// A board as the solver sees it: a cell's reading index (ReadingIndex in
+// game/board.h) to the reading index of the tile's home. Solved is the identity.
 using State = std::array<std::uint8_t, kCells>;
 // A sequence of turns, each as a move index: group * 2 + (clockwise ? 1 : 0),
 // the group numbered by its place in the dealing list. Two counter-clockwise
@@ -27,9 +29,9 @@ using Way = std::vector<std::uint8_t>;
 
 inline constexpr std::uint8_t kNoMove = 0xFF;
 
-constexpr int CellIndex(int row, int col) {
-    return row * (row + 1) / 2 + col;
-}
+// The board sizes the solver knows, in rows as a player counts them.
+inline constexpr int kMinRows = kMinLastRow + 1;
+inline constexpr int kMaxRows = kRows;
 
 constexpr State Solved() {
     State s{};
@@ -48,7 +50,7 @@ struct Model {
     // Groups that share no cell: their turns can be made in either order.
     std::array<std::array<bool, kGroups>, kGroups> commute{};
 
-    explicit Model(int lastRow);
+    explicit Model(int rows);
 
     // The game's own turn (Turn in game/board.h) on this representation,
     // keeping the hash up to date.
@@ -66,6 +68,20 @@ struct Model {
                (g < l && commute[static_cast<std::size_t>(g)][static_cast<std::size_t>(l)]);
     }
 };
+
+// The lookup of a set of states kept as below, on its two arrays: shared by
+// a set being built and a table read back from a file.
+inline std::int32_t FindState(std::span<const State> states, std::span<const std::uint32_t> slots,
+                              const State& s, std::uint64_t h) {
+    const std::size_t mask = slots.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(h >> 52) << 20;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const std::uint32_t e = slots[i];
+        if (e == 0) return -1;
+        const std::size_t at = (e & 0xFFFFFu) - 1;
+        if ((e & ~0xFFFFFu) == tag && states[at] == s) return static_cast<std::int32_t>(at);
+    }
+}
 
 // Open addressing over states kept in insertion order, so that an index also
 // names a node of a breadth-first search. A slot is 32 bits: the state's
@@ -85,14 +101,7 @@ public:
     }
 
     std::int32_t Find(const State& s, std::uint64_t h) const {
-        const std::size_t mask = slots_.size() - 1;
-        const auto tag = static_cast<std::uint32_t>(h >> 52) << 20;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            const std::uint32_t e = slots_[i];
-            if (e == 0) return -1;
-            const std::size_t at = (e & 0xFFFFFu) - 1;
-            if ((e & ~0xFFFFFu) == tag && states_[at] == s) return static_cast<std::int32_t>(at);
-        }
+        return FindState(states_, slots_, s, h);
     }
     // s must not be in the set yet, and the set must hold fewer than
     // kMaxStates: the searches' depths keep every set far below that.
@@ -101,9 +110,9 @@ public:
     void Fit() { Rehash(std::bit_ceil(2 * states_.size() + 2)); }
     std::size_t size() const { return states_.size(); }
     const State& state(std::size_t i) const { return states_[i]; }
-    std::size_t bytes() const {
-        return states_.capacity() * sizeof(State) + slots_.capacity() * sizeof(std::uint32_t);
-    }
+    // The arrays, for a table that keeps them once the set is complete.
+    std::vector<State> TakeStates() { return std::move(states_); }
+    std::vector<std::uint32_t> TakeSlots() { return std::move(slots_); }
 
 private:
     void Place(std::size_t at, std::uint64_t h);
@@ -113,15 +122,33 @@ private:
     std::vector<std::uint32_t> slots_;
 };
 
-// Every board within `depth` turns of home, with its distance.
+// Four-bit entries, two a byte, the even index in the low half.
+inline int Nibble(std::span<const std::uint8_t> packed, std::size_t i) {
+    return (packed[i >> 1] >> ((i & 1) * 4)) & 0xF;
+}
+inline void SetNibble(std::span<std::uint8_t> packed, std::size_t i, int v) {
+    std::uint8_t& b = packed[i >> 1];
+    const int shift = static_cast<int>(i & 1) * 4;
+    b = static_cast<std::uint8_t>((b & ~(0xF << shift)) | (v << shift));
+}
+
+// Every board within `depth` turns of home, as a StateSet's two arrays, with
+// its distance in four bits (no table goes deeper than 7). The arrays lie in
+// memory the table owns, or in a file mapped read-only: `storage` keeps
+// either alive.
 struct Table {
     int depth = 0;
-    StateSet set;
-    std::vector<std::uint8_t> distance;
+    std::span<const State> states;
+    std::span<const std::uint32_t> slots;
+    std::span<const std::uint8_t> distances;
+    std::shared_ptr<const void> storage;
 
     int Distance(const State& s, std::uint64_t h) const {
-        const std::int32_t at = set.Find(s, h);
-        return at < 0 ? -1 : distance[static_cast<std::size_t>(at)];
+        const std::int32_t at = FindState(states, slots, s, h);
+        return at < 0 ? -1 : Nibble(distances, static_cast<std::size_t>(at));
+    }
+    std::size_t bytes() const {
+        return states.size_bytes() + slots.size_bytes() + distances.size_bytes();
     }
 };
 
@@ -147,26 +174,53 @@ struct NearBudget {
     int forwardDepth;
     int window;
 };
-NearBudget NearBudgetFor(int lastRow);
+NearBudget NearBudgetFor(int rows);
 
-// The way back as of the turns in `seen`: `way` simplified and shortened,
-// `simple` only simplified, the bound `way` never exceeds.
+// The way back as of the turns taken: the history's inverse simplified
+// (`simple`), and also shortened window by window while that leaves at most
+// kLongWay turns. A longer way back is the simplified one until it comes
+// down to kShortAgain turns: a way that long is never the shortest the
+// searches find, and only the fallback, so the windows' searches (most of
+// the cost of a turn) are saved for the ways that matter.
 struct WayBack {
-    int lastRow = -1;
-    std::vector<GroupTurn> seen;
-    Way way, simple;
+    static constexpr std::size_t kLongWay = 96;
+    static constexpr std::size_t kShortAgain = 64;
+
+    // One turn's change to a way, enough to take it back.
+    struct Change {
+        enum Kind : std::uint8_t { None, Inserted, Erased, Flipped } kind = None;
+        std::uint32_t at = 0;
+        std::uint8_t turn = 0;  // inserted or erased, or as it was before the flip
+    };
+    // Each turn taken, with what it changed: an Undo takes the last back.
+    struct Step {
+        GroupTurn turn;
+        Change simple;
+        bool wasBroken;
+        bool wasLong;
+        Way wayBefore;  // `way` before the turn, while that was shortened
+    };
+
+    int rows = 0;
+    std::vector<Step> steps;
+    std::deque<std::uint8_t> simple;
+    Way way;  // shortened; empty while longWay
+    bool longWay = false;
     bool broken = false;
 
+    // The way back: at most as long as `simple`.
+    Way Current() const;
     // Brings the way up to date with `history`. It is a function of the
     // history alone: each turn is taken in the same way whether it is new to
-    // this call or was taken by an earlier one.
-    void Advance(const Model& m, const Table& t, const NearBudget& b, int lastRow_,
+    // this call or was taken by an earlier one. The steps the history still
+    // shares are kept; only those after are taken back and taken anew.
+    void Advance(const Model& m, const Table& t, const NearBudget& b, int rows_,
                  std::span<const GroupTurn> history);
 };
 
-// The board as a State; nothing if its cells are not the homes' tiles in
-// some order with every unplayed row at home.
-std::optional<State> StateOf(const BoardCells& board, int lastRow);
+// The board of `rows` rows as a State; nothing if its cells are not the
+// homes' tiles in some order with every unplayed row at home.
+std::optional<State> StateOf(const BoardCells& board, int rows);
 
 GroupTurn TurnOf(std::uint8_t move);
 

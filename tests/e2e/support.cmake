@@ -11,6 +11,17 @@ target_link_libraries(vuvoza_oracle PUBLIC vuvoza_game)
 target_compile_options(vuvoza_oracle PRIVATE -O2)
 vuvoza_warnings(vuvoza_oracle)
 
+# What the solver's tests and its benchmark measure the hint against, read
+# from the solver's own tables (the exact 5-row distance, the searches'
+# bounds, the way back).
+add_library(vuvoza_solver_probe STATIC
+    ${PROJECT_SOURCE_DIR}/tests/solver/probe.h
+    ${PROJECT_SOURCE_DIR}/tests/solver/probe.cpp
+)
+target_link_libraries(vuvoza_solver_probe PUBLIC vuvoza_solver)
+target_compile_options(vuvoza_solver_probe PRIVATE -O2)
+vuvoza_warnings(vuvoza_solver_probe)
+
 # The end-to-end support: an X session under Xvfb driven by xdotool, the
 # reader of tiles and counter off a screenshot, the model above, and the pictures
 # the game must show, composed by the drawing layer. Shared by the

@@ -1,21 +1,24 @@
 // The hint's solver against the tests' own model of the puzzle
 // (tests/e2e/solver.h), which runs on the core's turn rather than the
 // solver's own permutations and shares none of its tables: shortest
-// distances, hinted ways home, the history it reads, determinism, and the
-// workers.
+// distances, hinted ways home, the history it reads, determinism, and a
+// build and hints on two threads at once.
 #include "solver/solver.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <future>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "solver/phases.h"
+#include "solver/tables.h"
 #include "tests/e2e/solver.h"
 #include "tests/game/fake_seam.h"
+#include "tests/solver/probe.h"
 
 namespace vuvoza {
 namespace {
@@ -48,11 +51,20 @@ void RandomTurns(Position& g, std::mt19937& rng, int count) {
                    rng() % 2 == 0);
 }
 
-// Presses the hint until home (or `limit` presses); the number of presses.
-std::optional<GroupTurn> HintFor(Solver& solver, const Position& g) {
-    return solver.Hint(g.cells, g.lastRow, g.turns);
+const std::atomic<bool> kGoOn{false};
+
+int RowsOf(const Position& g) {
+    return g.lastRow + 1;
 }
 
+// The hint once every table of the size is built.
+std::optional<GroupTurn> HintFor(Solver& solver, const Position& g,
+                                 std::int64_t exactNodeBudget = Solver::kExactNodeBudget) {
+    solver.BuildTables(RowsOf(g), kGoOn);
+    return solver.Hint(g.cells, RowsOf(g), g.turns, kGoOn, exactNodeBudget);
+}
+
+// Presses the hint until home (or `limit` presses); the number of presses.
 int HintHome(Position& g, Solver& solver, int limit) {
     int presses = 0;
     while (g.inPlace != kCells && presses < limit) {
@@ -85,10 +97,23 @@ int SimplifiedWayBack(const std::vector<GroupTurn>& history) {
 }
 
 // The 5-row exact tables take seconds to build under the sanitizers: the
-// tests that need them share one solver, built once in the one test process.
+// tests that need them share one solver, whose tables the test command
+// builds once for all its processes.
+// The test command's one cache, which it fills before the tests that read
+// it; none for a run of this program alone.
+std::string TestCache() {
+    const char* home = std::getenv("VUVOZA_TEST_CACHE_HOME");
+    return home ? std::string(home) + "/vuvoza" : std::string();
+}
+
 Solver& Shared() {
-    static Solver solver;
+    static Solver solver(TestCache());
     return solver;
+}
+
+testing::SolverProbe& Probe() {
+    static testing::SolverProbe probe(TestCache());
+    return probe;
 }
 
 struct SolverTest : ::testing::Test {
@@ -214,8 +239,8 @@ TEST(FiveRows, HintsFollowAShortestWayFromEveryDistance) {
             EXPECT_EQ(ball.DistanceUpTo(g.cells, k), k) << "distance " << k;
         else
             EXPECT_FALSE(ball.DistanceUpTo(g.cells, 10)) << "distance " << k;
-        EXPECT_EQ(solver.ShortestLength5(g.cells), k);
-        EXPECT_LE(solver.LowerBound(g.cells, 4), k);
+        EXPECT_EQ(Probe().ShortestLength5(g.cells), k);
+        EXPECT_LE(Probe().LowerBound(g.cells, 5), k);
         std::optional<GroupTurn> first;
         for (bool forgetHistory : {false, true}) {
             Position copy = g;
@@ -223,8 +248,7 @@ TEST(FiveRows, HintsFollowAShortestWayFromEveryDistance) {
             // Without a budget: the farthest boards need more than a press's.
             int presses = 0;
             while (copy.inPlace != kCells && presses <= k) {
-                const std::optional<GroupTurn> h =
-                    solver.Hint(copy.cells, 4, copy.turns, INT64_MAX);
+                const std::optional<GroupTurn> h = HintFor(solver, copy, INT64_MAX);
                 ASSERT_TRUE(h) << "distance " << k;
                 if (presses == 0 && !forgetHistory) first = h;
                 if (presses == 0 && forgetHistory) {
@@ -240,11 +264,11 @@ TEST(FiveRows, HintsFollowAShortestWayFromEveryDistance) {
         // brings the board home.
         if (k > 0) {
             Position copy = g;
-            const std::optional<int> back = solver.WayBackLength(copy.cells, 4, copy.turns);
+            const std::optional<int> back = Probe().WayBackLength(copy.cells, 5, copy.turns);
             ASSERT_TRUE(back);
             int presses = 0;
             while (copy.inPlace != kCells && presses <= *back) {
-                const std::optional<GroupTurn> h = solver.Hint(copy.cells, 4, copy.turns, 1);
+                const std::optional<GroupTurn> h = HintFor(solver, copy, 1);
                 ASSERT_TRUE(h);
                 PlayerTurn(copy, h->group, h->clockwise);
                 ++presses;
@@ -263,54 +287,56 @@ TEST_F(SolverTest, FiveRowDealsAreSolvedInTheirShortestDistance) {
         Deal(4, 500 + seed);
         std::mt19937 rng(seed);
         if (seed % 2) RandomTurns(g, rng, 10);
-        const std::optional<int> shortest = built.ShortestLength5(g.cells);
+        const std::optional<int> shortest = Probe().ShortestLength5(g.cells);
         ASSERT_TRUE(shortest);
         EXPECT_EQ(HintHome(g, built, 20), *shortest) << "seed " << seed;
         EXPECT_EQ(g.inPlace, kCells);
     }
 }
 
-// --- The workers -------------------------------------------------------------
+// --- A build and hints at once ---------------------------------------------
 
-// An asynchronous hint comes on another thread; asked on 5 rows before the
-// exact tables exist it does not wait for them, and once they are built it
-// is the synchronous hint.
-TEST_F(SolverTest, AsynchronousHintsComeOnTheWorkerWithoutWaitingForTables) {
+// Hints asked on one thread while another builds the 5-row tables: none
+// waits for the build, each answers (with the fallback until the tables are
+// published), and once they are the hint is the one a solver built first
+// gives.
+TEST_F(SolverTest, HintsDuringABuildUseWhatIsPublished) {
     Deal(4, 21);
-    struct Reply {
-        std::optional<GroupTurn> turn;
-        std::thread::id thread;
-        bool ready;
-    };
-    auto ask = [&](Solver& s) {
-        std::promise<Reply> reply;
-        s.RequestHint(g.cells, g.lastRow, g.turns, [&](std::optional<GroupTurn> t) {
-            reply.set_value({t, std::this_thread::get_id(), s.Ready(4)});
-        });
-        return reply.get_future().get();
-    };
-    Solver unready;
-    const Reply early = ask(unready);
-    EXPECT_NE(early.thread, std::this_thread::get_id());
-    EXPECT_TRUE(early.turn);
-    EXPECT_FALSE(early.ready) << "the answer waited for the exact tables";
-
-    const std::optional<GroupTurn> sync = HintFor(Shared(), g);  // waits for the tables
-    EXPECT_TRUE(Shared().Ready(4));
-    const Reply late = ask(Shared());
-    EXPECT_EQ(late.turn, sync);
+    Solver fresh;
+    EXPECT_TRUE(fresh.Hint(g.cells, 5, g.turns, kGoOn)) << "without the exact tables";
+    EXPECT_FALSE(fresh.Ready(5));
+    std::atomic<bool> done{false};
+    bool built = false;
+    std::thread builder([&] {
+        built = fresh.BuildTables(5, kGoOn);
+        done = true;
+    });
+    while (!done) EXPECT_TRUE(fresh.Hint(g.cells, 5, g.turns, kGoOn));
+    builder.join();
+    EXPECT_TRUE(built);
+    EXPECT_TRUE(fresh.Ready(5));
+    EXPECT_EQ(fresh.Hint(g.cells, 5, g.turns, kGoOn), HintFor(Shared(), g));
 }
 
-// Quitting while the 5-row tables are being built, with a hint asked too:
-// the workers stop and leave nothing behind (the sanitizers see to that).
-// How long the quit takes is the benchmark's question.
-TEST(Workers, QuitDuringATableBuild) {
-    for (int i = 0; i < 3; ++i) {
-        Solver solver;
-        solver.Prepare(4);
-        solver.RequestHint(SolvedBoard(), 4, {}, [](std::optional<GroupTurn>) {});
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 * i));
-        EXPECT_FALSE(solver.Ready(4));
+// A stop set during a build ends it without its tables, and a hint asked
+// with the stop set answers nothing; the solver is left usable (the
+// sanitizers see that nothing is left behind). How long the stop takes is
+// the benchmark's question.
+TEST(Stop, EndsABuildAndAHint) {
+    for (int rows : {5, 7}) {
+        for (int i = 0; i < 2; ++i) {
+            Solver solver;
+            std::atomic<bool> stop{false};
+            std::thread builder([&] { EXPECT_FALSE(solver.BuildTables(rows, stop)); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 * i));
+            stop = true;
+            builder.join();
+            EXPECT_FALSE(solver.Ready(rows));
+            Position g = SolvedPosition(rows - 1);
+            Play(g, "a+b-");
+            EXPECT_FALSE(solver.Hint(g.cells, rows, g.turns, stop));
+            EXPECT_TRUE(solver.Hint(g.cells, rows, g.turns, kGoOn));
+        }
     }
 }
 
@@ -322,21 +348,21 @@ TEST(Workers, QuitDuringATableBuild) {
 // edge's tiles are home, never more than the turns made, and 2 only where
 // no single turn brings them home: a wrong symmetry breaks all three.
 TEST(PhaseTables, EdgeBoundsCountFromTheEdgesOwnHome) {
-    for (int lastRow : {5, 6}) {
-        const solver::Model big(lastRow), small(lastRow - 1);
-        const std::atomic<bool> stop{false};
-        const solver::PhaseTables p = *solver::BuildPhaseTables(big, lastRow, small, stop);
+    for (int rows : {6, 7}) {
+        const int lastRow = rows - 1;
+        const solver::Model big(rows), small(rows - 1);
+        const solver::PhaseTables p = *solver::BuildPhaseTables(big, rows, small, kGoOn);
         std::vector<e2e::Move> moves;
         for (int k = 1; k <= GroupCount(lastRow); ++k)
             for (bool clockwise : {false, true}) moves.push_back({ShuffleEntry(k), clockwise});
         auto home = [&](const BoardCells& b, int edge) {
-            const std::optional<solver::State> s = solver::StateOf(b, lastRow);
+            const std::optional<solver::State> s = solver::StateOf(b, rows);
             for (std::uint8_t c : p.edges[static_cast<std::size_t>(edge)].tiles)
                 if ((*s)[c] != c) return false;
             return true;
         };
         auto bound = [&](const BoardCells& b, int edge) {
-            return solver::EdgeBound(p, edge, *solver::StateOf(b, lastRow));
+            return solver::EdgeBound(p, edge, *solver::StateOf(b, rows));
         };
         for (int edge = 0; edge < 3; ++edge) {
             EXPECT_EQ(bound(SolvedBoard(), edge), 0);
@@ -347,13 +373,13 @@ TEST(PhaseTables, EdgeBoundsCountFromTheEdgesOwnHome) {
                 for (const e2e::Move& b : moves) {
                     const BoardCells two = e2e::Apply(one, b);
                     const int h = bound(two, edge);
-                    ASSERT_LE(h, 2) << lastRow + 1 << " rows, edge " << edge;
-                    ASSERT_EQ(h == 0, home(two, edge)) << lastRow + 1 << " rows, edge " << edge;
+                    ASSERT_LE(h, 2) << rows << " rows, edge " << edge;
+                    ASSERT_EQ(h == 0, home(two, edge)) << rows << " rows, edge " << edge;
                     if (h < 2) continue;
                     ++seen;
                     for (const e2e::Move& c : moves)
                         ASSERT_FALSE(home(e2e::Apply(two, c), edge))
-                            << lastRow + 1 << " rows, edge " << edge;
+                            << rows << " rows, edge " << edge;
                 }
             }
             EXPECT_GT(seen, 0) << "some two turns move the edge's tiles beyond one turn";
@@ -370,13 +396,13 @@ protected:
 };
 
 TEST_P(LargerBoards, HintsReachHomeWithinTheWayBack) {
-    const int lastRow = GetParam();
+    const int lastRow = GetParam() - 1;
     for (unsigned seed = 0; seed < 12; ++seed) {
         Deal(lastRow, 1000 + seed);
         std::mt19937 rng(seed);
         RandomTurns(g, rng, static_cast<int>(seed % 4) * 3);
         const int bound = SimplifiedWayBack(g.turns);
-        const std::optional<int> back = Sized().WayBackLength(g.cells, g.lastRow, g.turns);
+        const std::optional<int> back = Probe().WayBackLength(g.cells, RowsOf(g), g.turns);
         ASSERT_TRUE(back);
         EXPECT_LE(*back, bound);
         const int presses = HintHome(g, Sized(), bound + 1);
@@ -389,7 +415,7 @@ TEST_P(LargerBoards, HintsReachHomeWithinTheWayBack) {
 // Boards a few turns from home lie within the exact search's reach: the
 // hinted way is as short as the other model's shortest.
 TEST_P(LargerBoards, NearHomeTheHintIsOnAShortestWay) {
-    const int lastRow = GetParam();
+    const int lastRow = GetParam() - 1;
     for (unsigned seed = 0; seed < 6; ++seed) {
         g = SolvedPosition(lastRow);
         std::mt19937 rng(seed);
@@ -410,7 +436,7 @@ TEST_P(LargerBoards, NearHomeTheHintIsOnAShortestWay) {
 // hints (which leaves nothing of the first game in it), agree. One solver
 // plays both parts: a second would build every table again.
 TEST_P(LargerBoards, HintDependsOnlyOnBoardAndHistory) {
-    const int lastRow = GetParam();
+    const int lastRow = GetParam() - 1;
     Deal(lastRow, 77);
     std::mt19937 rng(5);
     for (int i = 0; i < 6; ++i) {
@@ -431,10 +457,10 @@ TEST_P(LargerBoards, HintDependsOnlyOnBoardAndHistory) {
 // way is shorter than the way back the history gives.
 TEST_P(LargerBoards, HintsDoNotWalkThePlayersTurnsBack) {
     for (unsigned seed = 0; seed < 6; ++seed) {
-        Deal(GetParam(), 300 + seed);
+        Deal(GetParam() - 1, 300 + seed);
         std::mt19937 rng(seed);
         RandomTurns(g, rng, 10);
-        const std::optional<int> back = Shared().WayBackLength(g.cells, GetParam(), g.turns);
+        const std::optional<int> back = Probe().WayBackLength(g.cells, GetParam(), g.turns);
         ASSERT_TRUE(back);
         const int presses = HintHome(g, Shared(), *back);
         EXPECT_EQ(g.inPlace, kCells) << "seed " << seed;
@@ -445,16 +471,16 @@ TEST_P(LargerBoards, HintsDoNotWalkThePlayersTurnsBack) {
 // A board without its history (set up by hand) is still hinted home: the
 // phases look at the board alone.
 TEST_P(LargerBoards, ABoardWithoutHistoryIsHintedHome) {
-    Deal(GetParam(), 3);
+    Deal(GetParam() - 1, 3);
     g.turns.clear();
-    EXPECT_FALSE(Shared().WayBackLength(g.cells, g.lastRow, g.turns));
+    EXPECT_FALSE(Probe().WayBackLength(g.cells, GetParam(), g.turns));
     HintHome(g, Shared(), 60);
     EXPECT_EQ(g.inPlace, kCells);
 }
 
 // 5 rows has its exact tests above.
-INSTANTIATE_TEST_SUITE_P(Sizes, LargerBoards, ::testing::Values(5, 6),
-                         [](const auto& p) { return std::to_string(p.param + 1) + "rows"; });
+INSTANTIATE_TEST_SUITE_P(Sizes, LargerBoards, ::testing::Values(6, 7),
+                         [](const auto& p) { return std::to_string(p.param) + "rows"; });
 
 TEST_F(SolverTest, NoHintWithoutAWayItCanFind) {
     g = SolvedPosition(6);
@@ -462,7 +488,50 @@ TEST_F(SolverTest, NoHintWithoutAWayItCanFind) {
     Position blank;  // no arrangement of tiles at all
     blank.cells = {};
     EXPECT_FALSE(HintFor(solver, blank));
-    EXPECT_FALSE(solver.Hint(SolvedBoard(), 7, {})) << "no such size";
+    EXPECT_FALSE(solver.Hint(SolvedBoard(), 8, {}, kGoOn)) << "no such size";
+    EXPECT_FALSE(solver.Hint(SolvedBoard(), 3, {}, kGoOn)) << "no such size";
+}
+
+// --- The way back -----------------------------------------------------------
+
+// The way back follows Undo: taken back to any earlier turn and on with
+// other turns, it is the way back a fresh one gives for the same history, on
+// histories short enough to be shortened and long enough not to be, and it
+// leads home.
+TEST(WayBack, FollowsAnUndoAsIfFresh) {
+    constexpr int kRows6 = 6;
+    solver::Tables tables(TestCache());
+    const solver::Table& near = *tables.Near(kRows6, kGoOn);
+    const solver::Model& m = tables.ModelOf(kRows6);
+    const solver::NearBudget& b = tables.BudgetOf(kRows6);
+    std::mt19937 rng(11);
+    Position g = SolvedPosition(kRows6 - 1);
+    RandomTurns(g, rng, 400);
+    const std::vector<GroupTurn>& history = g.turns;
+    auto prefix = [&](std::size_t n) { return std::span(history).first(n); };
+    solver::WayBack followed;
+    for (std::size_t n = 1; n <= history.size(); n += 1 + rng() % 5) {
+        followed.Advance(m, near, b, kRows6, prefix(n));
+        // Undo a few turns, play others, and come back by Redo.
+        const std::size_t undone = std::min<std::size_t>(n, 1 + rng() % 4);
+        std::vector<GroupTurn> other(history.begin(),
+                                     history.begin() + static_cast<long>(n - undone));
+        followed.Advance(m, near, b, kRows6, other);
+        other.push_back({ShuffleEntry(1 + static_cast<int>(rng() % 13)), rng() % 2 == 0});
+        followed.Advance(m, near, b, kRows6, other);
+        followed.Advance(m, near, b, kRows6, prefix(n));
+        if (n % 7 != 1) continue;
+        solver::WayBack fresh;
+        fresh.Advance(m, near, b, kRows6, prefix(n));
+        const solver::Way way = followed.Current();
+        ASSERT_EQ(way, fresh.Current()) << n << " turns";
+        BoardCells board = SolvedBoard();
+        for (std::size_t i = 0; i < n; ++i) Turn(board, history[i].group, history[i].clockwise);
+        solver::State s = *solver::StateOf(board, kRows6);
+        std::uint64_t h = 0;
+        for (std::uint8_t mv : way) m.Apply(s, h, mv);
+        EXPECT_EQ(s, solver::kSolved) << n << " turns";
+    }
 }
 
 // --- The history the core records -------------------------------------------

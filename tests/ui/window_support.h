@@ -162,14 +162,16 @@ inline QMessageBox* CompleteShuffledDeal(MainWindow& w, int turns, By by = By::P
 }
 
 // The turns the hint plays from `start`, worked out on a copy of the
-// position away from the window, by a solver that has built what the
-// window's has: the tables near home, which take milliseconds, not the 5-row
-// exact tables, which take seconds.
+// position away from the window, by a solver with the tables the window's
+// has: those the cache holds (all of them in the test command, which fills
+// it first), and the table near home, which takes milliseconds to build.
 inline std::vector<GroupTurn> HintedWay(Position copy, int presses) {
-    Solver solver;
+    Solver solver(TableCacheDirectory());
+    const std::atomic<bool> goOn{false};
     std::vector<GroupTurn> way;
     while (static_cast<int>(way.size()) < presses && !copy.solved()) {
-        const std::optional<GroupTurn> h = solver.HintNow(copy.cells, copy.lastRow, copy.turns);
+        const std::optional<GroupTurn> h =
+            solver.Hint(copy.cells, copy.lastRow + 1, copy.turns, goOn);
         if (!h) break;
         way.push_back(*h);
         ApplyPlayerTurn(copy, *h);
@@ -183,6 +185,11 @@ template <typename Test>
 int RunWindowTests(int argc, char* argv[]) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    // The hint's tables: the test command's one cache, built once for every
+    // test process, or this run's own.
+    qputenv("XDG_CACHE_HOME",
+            qEnvironmentVariable("VUVOZA_TEST_CACHE_HOME", home.path() + QStringLiteral("/cache"))
+                .toLocal8Bit());
     UseTestScreen(home.path());
     QApplication app(argc, argv);
     Test test;
