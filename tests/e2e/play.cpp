@@ -139,6 +139,15 @@ bool Play::WaitWindow(const std::string& title, bool shown) {
         kPatience, 20ms);
 }
 
+void Play::DealFourRows(BoardCells& board) {
+    ExpectClient(ExpectedTitle(), "title screen");
+    ASSERT_TRUE(desktop_.Keys("4"));
+    ExpectClient(Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
+    ASSERT_TRUE(desktop_.Keys("BackSpace"));
+    board = ReadDealtBoard(3);
+    ASSERT_NE(board, SolvedBoard());
+}
+
 void Play::TurnByButton(BoardCells& board, int lastRow, int& moves, GroupAddress group,
                         bool clockwise) {
     ASSERT_TRUE(desktop_.MoveTo(OnScreen(PointerCell(group.slot, group.row, lastRow))));
