@@ -8,7 +8,6 @@
 #include <QSpacerItem>
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "desktop/close_request.h"
@@ -20,10 +19,6 @@ namespace vuvoza {
 
 namespace {
 constexpr qint64 kNsPerMs = 1'000'000;
-// How much before its slot the timer fires; the rest is slept. Enough to
-// cover the dispatcher's rounding and a late timer, short enough that input
-// waits at most this long.
-constexpr qint64 kFinalSleepNs = 2 * kNsPerMs;
 }  // namespace
 
 QtPlatform::QtPlatform(QWidget* board) : board_(board) {
@@ -107,14 +102,15 @@ void QtPlatform::StopFrameTimer() {
 }
 
 void QtPlatform::ArmFrameTimer() {
-    const qint64 leftNs = nextSlotNs_ - clock_.nsecsElapsed() - kFinalSleepNs;
+    // A precise timer waits whole milliseconds from now, and the event
+    // dispatcher rounds what is left of that up to the next millisecond: the
+    // whole milliseconds left to the slot, rounded down, bring the frame
+    // within a millisecond of it either way.
+    const qint64 leftNs = nextSlotNs_ - clock_.nsecsElapsed();
     frameTimer_.start(std::chrono::milliseconds(std::max<qint64>(0, leftNs / kNsPerMs)));
 }
 
 void QtPlatform::OnFrameTimer() {
-    // A sleep, not a poll of the clock: the thread uses no CPU while it waits.
-    const qint64 leftNs = nextSlotNs_ - clock_.nsecsElapsed();
-    if (leftNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(leftNs));
     // The slots stay where they were: a late frame shortens the wait for the
     // next one rather than moving every later slot.
     nextSlotNs_ += kFrameMs * kNsPerMs;

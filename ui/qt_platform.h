@@ -45,10 +45,10 @@ public:
     // window manager's request to close the game window while it is up
     // dismisses the box and then closes the window.
     void ShowCompletionMessage() override;
-    // Frame k comes kFrameMs * k after the start, to well under a
-    // millisecond: the timer is set for a little before each slot and the
-    // rest is slept, as Qt's timers are only as exact as their whole
-    // milliseconds and the event dispatcher's rounding.
+    // Frame k comes kFrameMs * k after the start, within a millisecond of
+    // its slot on an idle machine: a precise single-shot timer, set again
+    // after each frame from the clock, never from the frame before, and the
+    // interface thread in Qt's event loop all the while.
     void StartFrameTimer() override;
     void StopFrameTimer() override;
     double RandomValue() override;
