@@ -161,6 +161,7 @@ protected:
         // What the desktop's Xft.dpi says; Qt takes it from here too.
         if (dpi != 96) env["QT_FONT_DPI"] = std::to_string(dpi);
         PinSourceTexts(env);
+        NoSessionBus(env);
         posix_spawn_file_actions_t log;
         posix_spawn_file_actions_init(&log);
         posix_spawn_file_actions_addopen(&log, 2, GameLog().c_str(), O_WRONLY | O_CREAT | O_APPEND,
@@ -851,13 +852,14 @@ TEST(DisplayServerDeath, GameEndsWithQtsStatusAndNoLeakReport) {
     {
         XSession x(640, 480);
         ASSERT_TRUE(x.ok()) << "Xvfb did not start (is the xvfb package installed?)";
-        game = Process({VUVOZA_GAME_PATH},
-                       {{"DISPLAY", x.displayName()},
-                        {"HOME", home.string()},
-                        {"XDG_CONFIG_HOME", (home / "config").string()},
-                        {"QT_QPA_PLATFORM", "xcb"},
-                        {"LSAN_OPTIONS", "suppressions=" VUVOZA_LSAN_SUPPRESSIONS}},
-                       &actions);
+        std::map<std::string, std::string> env{
+            {"DISPLAY", x.displayName()},
+            {"HOME", home.string()},
+            {"XDG_CONFIG_HOME", (home / "config").string()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"LSAN_OPTIONS", "suppressions=" VUVOZA_LSAN_SUPPRESSIONS}};
+        NoSessionBus(env);
+        game = Process({VUVOZA_GAME_PATH}, env, &actions);
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_TRUE(game.started());
         // Painted, menu bar and all: the fonts are in use.

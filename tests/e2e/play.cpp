@@ -68,6 +68,7 @@ void Play::Launch() {
     env["LSAN_OPTIONS"] = (env.count("LSAN_OPTIONS") ? env["LSAN_OPTIONS"] + ":" : "") +
                           "print_suppressions=0:suppressions=" VUVOZA_LSAN_SUPPRESSIONS;
     PinSourceTexts(env);
+    NoSessionBus(env);
     game_ = Process({VUVOZA_GAME_PATH}, env);
     ASSERT_TRUE(game_.started());
 }
