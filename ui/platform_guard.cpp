@@ -257,7 +257,8 @@ SessionBusCheck::SessionBusCheck() {
 }
 
 SessionBusCheck::~SessionBusCheck() {
-    Settle();
+    // Unsettled, the run is ending before its window: nothing to wait for.
+    Stop();
 }
 
 void SessionBusCheck::Ask(std::string socketPath) {
@@ -289,17 +290,23 @@ std::optional<std::string> SessionBusCheck::Settle() {
         const int r = poll(&done, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
         if (r >= 0 || errno != EINTR) break;
     }
+    const bool hung = Stop();
+    if (state_ == State::Answered) return std::nullopt;
+    qputenv(kBusVariable, QByteArray(kNoBus));
+    return hung ? std::optional<std::string>(address_) : std::nullopt;
+}
+
+bool SessionBusCheck::Stop() {
+    if (!asker_.joinable()) return false;
     State pending = State::Pending;
-    const bool hung = state_.compare_exchange_strong(pending, State::Stopped);
-    if (hung) {
+    const bool stopped = state_.compare_exchange_strong(pending, State::Stopped);
+    if (stopped) {
         const char byte = 0;
         [[maybe_unused]] const ssize_t n = write(stop_[1], &byte, 1);
     }
     asker_.join();
     for (const int fd : {stop_[0], stop_[1], done_[0], done_[1]}) close(fd);
-    if (state_ == State::Answered) return std::nullopt;
-    qputenv(kBusVariable, QByteArray(kNoBus));
-    return hung ? std::optional<std::string>(address_) : std::nullopt;
+    return stopped;
 }
 
 PlatformGuard::PlatformGuard() {

@@ -54,7 +54,9 @@ public:
 
 private:
     enum class State { Pending, Answered, Failed, Stopped };
-    void Ask(std::string address);
+    void Ask(std::string socketPath);
+    // Ends the asking; true if the bus had not answered by then.
+    bool Stop();
 
     std::string address_;
     std::atomic<State> state_{State::Failed};
