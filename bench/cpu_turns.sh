@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# CPU cost of turning: runs the release game under Xvfb with a fresh home,
-# shuffles, selects a group and makes 20 turns one after another with
-# xdotool, then reports the game's CPU time (utime + stime from /proc) against
-# the wall time the 20 animations take (20 x 390 ms). A wait that spins costs
-# a whole core; the goal is at most 3 % of one. It does so twice: at 1x and
-# at the largest zoom, 4x, where every frame enlarges the group view 16-fold.
+# CPU cost of turning: runs the release game under Xvfb with a scratch home
+# of its own holding the zoom and the 4-row size (a 4-row board builds no
+# tables of the hint, whose build would be measured instead), shuffles,
+# selects a group and makes 20 turns one after another with xdotool, then
+# reports the game's CPU time (utime + stime from /proc) against the wall
+# time the 20 animations take (20 x 390 ms). A wait that spins costs a whole
+# core; the goal is at most 3 % of one, and the script fails when a pass
+# misses it. It does so twice: at 1x and at the largest zoom, 4x, where every
+# frame enlarges the group view 16-fold.
 #
 #   bash bench/cpu_turns.sh              # builds and runs build/release/ui/vuvoza
 #   VUVOZA_BIN=path/to/vuvoza bash bench/cpu_turns.sh
@@ -52,13 +55,14 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
 
 failed=0
 for zoom in ${VUVOZA_ZOOMS:-1 4}; do
-    # A fresh home each time, holding nothing but the zoom: no stored board
-    # size, no desktop settings, no GTK theme.
+    # A fresh home each time, holding nothing but the zoom and the size: no
+    # desktop settings, no GTK theme, no session bus.
     home="$scratch/home-$zoom"
     mkdir -p "$home/.config/Vuvoza"
     chmod 700 "$home"
-    printf '[Property]\nZoom=%d\n' "$zoom" >"$home/.config/Vuvoza/Vuvoza.conf"
-    env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$home" "$bin" &
+    printf '[Property]\nLayers=3\nZoom=%d\n' "$zoom" >"$home/.config/Vuvoza/Vuvoza.conf"
+    env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$home" \
+        XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" "$bin" &
     game_pid=$!
 
     window=$(xdotool search --sync --onlyvisible --name '^Vuvoza$' | head -n 1)
@@ -72,12 +76,12 @@ for zoom in ${VUVOZA_ZOOMS:-1 4}; do
         failed=1
     fi
 
-    # Shuffle, then point at group (0, 1) of the 7-row board.
+    # Shuffle, then point at group (0, 1) of the 4-row board.
     xdotool mousemove $((client_x + 2 * zoom)) $((client_y + 2 * zoom))
     ms_sleep 200
     xdotool key BackSpace
     ms_sleep 200
-    xdotool mousemove $((client_x + 90 * zoom)) $((client_y + 40 * zoom))
+    xdotool mousemove $((client_x + 91 * zoom)) $((client_y + 73 * zoom))
     ms_sleep 300
 
     before=$(cpu_ticks)
@@ -111,5 +115,9 @@ for zoom in ${VUVOZA_ZOOMS:-1 4}; do
         printf "zoom %dx: CPU over the whole run: %.1f %% of one core\n", z, 100 * cpu / wall
         printf "zoom %dx: exit status after Quit: %d\n", z, st
     }'
+    if ((cpu_ms * 100 > 3 * anim_ms)); then
+        echo "zoom $zoom: CPU while turning above the goal of 3 %" >&2
+        failed=1
+    fi
 done
 ((failed == 0))

@@ -1,10 +1,14 @@
-// The turn animation's frame schedule, seen from outside the game's code.
+// The turn animation's frame schedule, seen from inside the game's process.
 //
 //   frame_schedule [turns] [build]   (default 40; needs DISPLAY or QT_QPA_PLATFORM)
 //
-// With `build`, the hint's 5-row tables are built over and over on the
-// solver's workers in this process while the turns run, as they are when a
-// 5-row board is dealt: the frames must keep their slots meanwhile.
+// Runs in a scratch home of its own, removed at the end, holding a zoom of 1
+// and the 4-row size: the pointer positions below are the 1x client's, and a
+// 4-row board builds no tables of the hint, which would share the machine
+// with the frames. With `build`, the hint's 5-row tables are built over and
+// over on the solver's workers in this process while the turns run, as they
+// are when a 5-row board is dealt: the frames must keep their slots
+// meanwhile.
 //
 // Runs the real game window in this process, deals a board, points at a group
 // and presses the left button `turns` times (QTest events), one after another
@@ -13,7 +17,9 @@
 // window's, so the game's code is untouched. An 80 x 84 change is one frame
 // of the group view. Per turn it reports the number of frames and how far
 // each frame lies from its slot: the first frame of a turn is drawn at the
-// press, frame k is due 30 k ms after it.
+// press, frame k is due 30 k ms after it. Exits 1 when a turn has other than
+// 13 frames or a frame lies more than 2 ms from its slot, 2 when the run
+// could not be made.
 #include <QApplication>
 #include <QEventLoop>
 #include <QTest>
@@ -25,6 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -37,9 +45,45 @@
 using namespace vuvoza;
 using Clock = std::chrono::steady_clock;
 
+namespace {
+
+constexpr int kFramesPerTurn = 13;
+constexpr double kGoalMs = 2.0;
+
+// A home of the run's own: the player's store is never read or written.
+class ScratchHome {
+public:
+    ScratchHome() {
+        char tmpl[] = "/tmp/vuvoza-frames-XXXXXX";
+        if (!mkdtemp(tmpl)) return;
+        path_ = tmpl;
+        const std::filesystem::path config = path_ / ".config";
+        std::filesystem::create_directories(config / "Vuvoza");
+        std::ofstream(config / "Vuvoza" / "Vuvoza.conf") << "[Property]\nLayers=3\nZoom=1\n";
+        for (const char* name : {"HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            qputenv(name, QByteArray::fromStdString(path_.string()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
+        const std::filesystem::path runtime = path_ / "run";
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
+    }
+    ~ScratchHome() {
+        if (!path_.empty()) std::filesystem::remove_all(path_);
+    }
+    bool ok() const { return !path_.empty(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const int turns = argc > 1 ? std::atoi(argv[1]) : 40;
     const bool build = argc > 2 && std::strcmp(argv[2], "build") == 0;
+    const ScratchHome home;
+    if (!home.ok()) return 2;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vuvoza"));
     QApplication::setApplicationName(QStringLiteral("Vuvoza"));
@@ -56,10 +100,10 @@ int main(int argc, char** argv) {
         if (chained) chained(r);
     };
 
-    w.action(Command::Size7)->trigger();
+    w.action(Command::Size4)->trigger();
     w.action(Command::Shuffle)->trigger();
     QWidget* client = w.board();
-    const QPoint group(90, 40);  // group (0, 1) of the 7-row board
+    const QPoint group(91, 73);  // group (0, 1) of the 4-row board
     QTest::mouseMove(client, group);
     QApplication::processEvents();
 
@@ -110,7 +154,10 @@ int main(int argc, char** argv) {
         wait.exec();
         // The lift's picture came before the clear: every 80 x 84 change since
         // is a frame of the turn.
-        if (frames.empty()) continue;
+        if (frames.empty()) {
+            minFrames = 0;
+            continue;
+        }
         const std::vector<Clock::time_point>& turn = frames;
         const int n = static_cast<int>(turn.size());
         minFrames = std::min(minFrames, n);
@@ -130,15 +177,18 @@ int main(int argc, char** argv) {
     }
     std::sort(devs.begin(), devs.end());
     std::printf("platform %s, %d turns\n", qPrintable(QGuiApplication::platformName()), turns);
-    std::printf("frames per turn: %d to %d (goal 13)\n", minFrames, maxFrames);
+    std::printf("frames per turn: %d to %d (goal %d)\n", minFrames, maxFrames, kFramesPerTurn);
     std::printf(
         "deviation of a frame from its slot: mean %.2f ms, 99th percentile %.2f ms, worst %.2f ms "
-        "(goal <= 3 ms)\n",
+        "(goal <= %.0f ms)\n",
         counted ? sum / static_cast<double>(counted) : 0.0,
-        devs.empty() ? 0.0 : devs[devs.size() * 99 / 100], worst);
+        devs.empty() ? 0.0 : devs[devs.size() * 99 / 100], worst, kGoalMs);
     std::printf("earliest frame %.2f ms before its slot, latest %.2f ms after it\n", -earliest,
                 latest);
     if (build) std::printf("5-row table builds started meanwhile: %d\n", builds.load());
     w.pictures().window.onChange = chained;
-    return 0;
+    const bool met = counted > 0 && minFrames == kFramesPerTurn && maxFrames == kFramesPerTurn &&
+                     worst <= kGoalMs;
+    if (!met) std::printf("goal missed\n");
+    return met ? 0 : 1;
 }

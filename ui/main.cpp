@@ -29,10 +29,17 @@ int main(int argc, char* argv[]) {
         QCoreApplication::installTranslator(&translator);
         if (const std::optional<int> status = vuvoza::HandleCommandLine(argc, argv)) return *status;
     }
+    // Asked while Qt opens the platform and the sprite sheet loads.
+    vuvoza::SessionBusCheck sessionBus;
     // Qt aborts with several lines of advice when no platform can be opened;
     // the guard turns that into one line and status 1.
     vuvoza::PlatformGuard guard;
     vuvoza::MainWindow::RoundDesktopScale();
+    // The window's own menu bar always: a global menu would take it out of
+    // the fixed-size window, and asking the session bus whether one is there
+    // waits on the bus before the first paint, for as long as a hung bus
+    // takes.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // Qt takes its own options out of argv here; what is left is ignored.
     QApplication app(argc, argv);
     guard.Opened();
@@ -55,6 +62,13 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    // The window asks about accessibility as it is built, and with that Qt
+    // connects to the bus.
+    if (const std::optional<std::string> hung = sessionBus.Settle())
+        std::fprintf(stderr,
+                     "vuvoza: the session bus %s did not answer at start: the game runs "
+                     "without it, and without a screen reader's view of the board\n",
+                     hung->c_str());
     vuvoza::MainWindow window(std::move(*sheet));
     // Shared with the dialogs and message boxes: the window's own icon, not a
     // second decoding of the pictures.

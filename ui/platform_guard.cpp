@@ -1,12 +1,20 @@
 #include "ui/platform_guard.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace vuvoza {
@@ -61,7 +69,245 @@ std::string Variable(const char* name) {
     return v && *v ? std::string(name) + "=" + v : std::string(name) + " unset";
 }
 
+constexpr const char* kBusVariable = "DBUS_SESSION_BUS_ADDRESS";
+// An address of a kind the bus library does not know: it fails at once, and
+// launches nothing.
+constexpr const char* kNoBus = "disabled:";
+// How long from the start the bus may take to answer before the window is
+// built without it.
+constexpr std::chrono::milliseconds kBusGrace{3000};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bus's Hello, the first message of every client, little-endian and of
+// no body: answered by any bus that serves.
+std::string HelloMessage() {
+    std::string m;
+    const auto align = [&](std::size_t to) {
+        while (m.size() % to) m.push_back('\0');
+    };
+    const auto u32 = [&](std::uint32_t v) {
+        align(4);
+        for (int i = 0; i < 4; ++i) m.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    m += "l";
+    m.push_back(1);  // a method call
+    m.push_back(0);
+    m.push_back(1);  // the protocol's version
+    u32(0);          // body length
+    u32(1);          // serial
+    const std::size_t lengthAt = m.size();
+    u32(0);
+    const std::size_t fieldsAt = m.size();
+    const auto field = [&](char code, char type, std::string_view value) {
+        align(8);
+        m.push_back(code);
+        m.push_back(1);
+        m.push_back(type);
+        m.push_back('\0');
+        u32(static_cast<std::uint32_t>(value.size()));
+        m += value;
+        m.push_back('\0');
+    };
+    field(1, 'o', "/org/freedesktop/DBus");  // path
+    field(6, 's', "org.freedesktop.DBus");   // destination
+    field(2, 's', "org.freedesktop.DBus");   // interface
+    field(3, 's', "Hello");                  // member
+    const auto length = static_cast<std::uint32_t>(m.size() - fieldsAt);
+    for (int i = 0; i < 4; ++i)
+        m[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>(length >> (8 * i));
+    align(8);
+    return m;
+}
+
+// Waits for `events` on fd, or for a byte on stop; false on the stop or an
+// error.
+bool Await(int fd, short events, int stop) {
+    pollfd p[2] = {{fd, events, 0}, {stop, POLLIN, 0}};
+    for (;;) {
+        if (poll(p, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (p[1].revents) return false;
+        if (p[0].revents & events) return true;
+        if (p[0].revents) return false;
+    }
+}
+
+bool SendAll(int fd, std::string_view data, int stop) {
+    while (!data.empty()) {
+        const ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (n > 0) {
+            data.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (!Await(fd, POLLOUT, stop)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads until `done` says what came is enough; false at the end of the
+// stream, an error or the stop.
+template <typename Done>
+bool ReceiveUntil(int fd, int stop, std::string& in, Done done) {
+    while (!done(in)) {
+        if (!Await(fd, POLLIN, stop)) return false;
+        char buf[256];
+        const ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return false;
+        if (n > 0) in.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Authenticates as this user and sends Hello: true once the bus has said
+// anything after the authentication.
+bool BusAnswers(const std::string& socketPath, int stop) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (socketPath.empty() || socketPath.size() >= sizeof addr.sun_path) return false;
+    std::memcpy(addr.sun_path, socketPath.data(), socketPath.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + socketPath.size() +
+                                               (socketPath[0] == '\0' ? 0 : 1));
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    bool answered = false;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), length) == 0 ||
+        ((errno == EINPROGRESS || errno == EAGAIN) && Await(fd, POLLOUT, stop))) {
+        std::string uid;
+        for (const char c : std::to_string(getuid())) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            uid += kHex[static_cast<unsigned char>(c) >> 4];
+            uid += kHex[static_cast<unsigned char>(c) & 15];
+        }
+        std::string in;
+        answered = SendAll(fd, std::string(1, '\0') + "AUTH EXTERNAL " + uid + "\r\n", stop) &&
+                   ReceiveUntil(fd, stop, in,
+                                [](const std::string& s) { return s.find("\r\n") != s.npos; }) &&
+                   in.starts_with("OK ") && SendAll(fd, "BEGIN\r\n" + HelloMessage(), stop);
+        if (answered) {
+            in.erase(0, in.find("\r\n") + 2);
+            answered = ReceiveUntil(fd, stop, in, [](const std::string& s) { return !s.empty(); });
+        }
+    }
+    close(fd);
+    return answered;
+}
+
 }  // namespace
+
+std::optional<std::string> UnixSocketOfBusAddress(std::string_view address) {
+    // Entries split by ';', each "transport:key=value,..." with values
+    // %-escaped.
+    while (!address.empty()) {
+        const std::size_t end = std::min(address.find(';'), address.size());
+        std::string_view entry = address.substr(0, end);
+        address.remove_prefix(std::min(end + 1, address.size()));
+        if (!entry.starts_with("unix:")) continue;
+        entry.remove_prefix(5);
+        while (!entry.empty()) {
+            const std::size_t comma = std::min(entry.find(','), entry.size());
+            const std::string_view pair = entry.substr(0, comma);
+            entry.remove_prefix(std::min(comma + 1, entry.size()));
+            const bool abstract = pair.starts_with("abstract=");
+            if (!abstract && !pair.starts_with("path=")) continue;
+            std::string value = abstract ? std::string(1, '\0') : std::string();
+            for (std::size_t i = pair.find('=') + 1; i < pair.size(); ++i) {
+                const int high = i + 2 < pair.size() ? HexDigit(pair[i + 1]) : -1;
+                const int low = i + 2 < pair.size() ? HexDigit(pair[i + 2]) : -1;
+                if (pair[i] == '%' && high >= 0 && low >= 0) {
+                    value += static_cast<char>(high * 16 + low);
+                    i += 2;
+                } else {
+                    value += pair[i];
+                }
+            }
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+SessionBusCheck::SessionBusCheck() {
+    const char* named = std::getenv(kBusVariable);
+    if (named && *named) {
+        address_ = named;
+        if (const std::optional<std::string> socketPath = UnixSocketOfBusAddress(address_))
+            Ask(*socketPath);
+        return;
+    }
+    // The bus library's own next place, where a user session puts its bus.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    const std::string usual = runtime && *runtime ? std::string(runtime) + "/bus" : std::string();
+    if (!usual.empty() && stat(usual.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+        address_ = "unix:path=" + usual;
+        Ask(usual);
+        return;
+    }
+    qputenv(kBusVariable, QByteArray(kNoBus));
+}
+
+SessionBusCheck::~SessionBusCheck() {
+    // Unsettled, the run is ending before its window: nothing to wait for.
+    Stop();
+}
+
+void SessionBusCheck::Ask(std::string socketPath) {
+    if (pipe2(stop_, O_CLOEXEC) != 0) return;
+    if (pipe2(done_, O_CLOEXEC) != 0) {
+        close(stop_[0]);
+        close(stop_[1]);
+        return;
+    }
+    asked_ = std::chrono::steady_clock::now();
+    state_ = State::Pending;
+    asker_ = std::thread([this, socketPath = std::move(socketPath)] {
+        const bool answered = BusAnswers(socketPath, stop_[0]);
+        State pending = State::Pending;
+        state_.compare_exchange_strong(pending, answered ? State::Answered : State::Failed);
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = write(done_[1], &byte, 1);
+    });
+}
+
+std::optional<std::string> SessionBusCheck::Settle() {
+    if (!asker_.joinable()) return std::nullopt;
+    // A bus that serves answers within milliseconds; a loaded machine may
+    // keep it from that for a while, and a hung one never answers.
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            asked_ + kBusGrace - std::chrono::steady_clock::now());
+        pollfd done{done_[0], POLLIN, 0};
+        const int r = poll(&done, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+        if (r >= 0 || errno != EINTR) break;
+    }
+    const bool hung = Stop();
+    if (state_ == State::Answered) return std::nullopt;
+    qputenv(kBusVariable, QByteArray(kNoBus));
+    return hung ? std::optional<std::string>(address_) : std::nullopt;
+}
+
+bool SessionBusCheck::Stop() {
+    if (!asker_.joinable()) return false;
+    State pending = State::Pending;
+    const bool stopped = state_.compare_exchange_strong(pending, State::Stopped);
+    if (stopped) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = write(stop_[1], &byte, 1);
+    }
+    asker_.join();
+    for (const int fd : {stop_[0], stop_[1], done_[0], done_[1]}) close(fd);
+    return stopped;
+}
 
 PlatformGuard::PlatformGuard() {
     std::fflush(stderr);

@@ -9,8 +9,12 @@
 // so a failure shows nothing but that line.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace vuvoza {
 
@@ -25,6 +29,46 @@ public:
     // messages take Qt's usual way again.
     void Opened();
 };
+
+// The session bus, asked on a thread of its own whether it answers while the
+// platform opens. Qt connects to the bus from the interface thread and waits
+// there until the bus answers (the accessibility bridge does so at the first
+// question of accessibility, before the first paint), for as long as a hung
+// bus takes; a bus that has not answered within a few seconds of the start is
+// named none for the run instead. With no bus named and none at
+// $XDG_RUNTIME_DIR/bus, none is named for the run at once, so that the bus
+// library does not launch a daemon that outlives the game.
+class SessionBusCheck {
+public:
+    SessionBusCheck();
+    ~SessionBusCheck();
+    SessionBusCheck(const SessionBusCheck&) = delete;
+    SessionBusCheck& operator=(const SessionBusCheck&) = delete;
+
+    // Before anything could connect to the bus: waits for the answer until a
+    // few seconds after the check began, and a bus that has not answered by
+    // then is named none for the rest of the run. Returns the address of such
+    // a bus, to be said once; nothing where the bus answered, failed at once
+    // (which Qt too finds at once) or was never asked.
+    std::optional<std::string> Settle();
+
+private:
+    enum class State { Pending, Answered, Failed, Stopped };
+    void Ask(std::string socketPath);
+    // Ends the asking; true if the bus had not answered by then.
+    bool Stop();
+
+    std::string address_;
+    std::atomic<State> state_{State::Failed};
+    int stop_[2] = {-1, -1};
+    int done_[2] = {-1, -1};
+    std::chrono::steady_clock::time_point asked_;
+    std::thread asker_;
+};
+
+// The bus address's first unix socket as a sockaddr_un path (a leading NUL
+// for an abstract one); nothing for an address of no unix socket.
+std::optional<std::string> UnixSocketOfBusAddress(std::string_view address);
 
 // The failure line (without its newline), from what Qt printed while trying
 // and from the environment variables that choose the platform.

@@ -1,15 +1,18 @@
 #include "ui/qt_platform.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QSpacerItem>
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "desktop/close_request.h"
@@ -22,24 +25,40 @@ namespace vuvoza {
 
 namespace {
 constexpr qint64 kNsPerMs = 1'000'000;
-// How much before its slot the timer fires; the rest is slept. Enough to
-// cover the dispatcher's rounding and a late timer, short enough that input
-// waits at most this long.
-constexpr qint64 kFinalSleepNs = 2 * kNsPerMs;
+constexpr qint64 kNsPerS = 1'000'000'000;
+
+// The clock of the timer file's slots.
+qint64 MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * kNsPerS + now.tv_nsec;
+}
 }  // namespace
 
 QtPlatform::QtPlatform(QWidget* board) : board_(board) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     random_.seed(static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-    clock_.start();
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frameTimer_, &QTimer::timeout, [this] { OnFrameTimer(); });
+    // A timer file wakes the event loop at the slot to the microsecond; Qt's
+    // own timers only to the millisecond, and serve where there is none.
+    frameClock_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (frameClock_ >= 0) {
+        frameNotifier_ = std::make_unique<QSocketNotifier>(frameClock_, QSocketNotifier::Read);
+        QObject::connect(frameNotifier_.get(), &QSocketNotifier::activated, [this] {
+            std::uint64_t expirations = 0;
+            if (read(frameClock_, &expirations, sizeof expirations) == sizeof expirations)
+                OnFrameTimer();
+        });
+    }
 }
 
 QtPlatform::~QtPlatform() {
     frameTimer_.stop();
+    frameNotifier_.reset();
+    if (frameClock_ >= 0) close(frameClock_);
     delete box_.data();
     closeWatch_.reset();
 }
@@ -108,23 +127,36 @@ void QtPlatform::ShowCompletionMessage() {
 }
 
 void QtPlatform::StartFrameTimer() {
-    nextSlotNs_ = clock_.nsecsElapsed() + kFrameMs * kNsPerMs;
+    nextSlotNs_ = MonotonicNs() + kFrameMs * kNsPerMs;
     ArmFrameTimer();
 }
 
 void QtPlatform::StopFrameTimer() {
     frameTimer_.stop();
+    if (frameClock_ >= 0) {
+        const itimerspec disarmed{};
+        timerfd_settime(frameClock_, 0, &disarmed, nullptr);
+        std::uint64_t expirations = 0;
+        [[maybe_unused]] const ssize_t n = read(frameClock_, &expirations, sizeof expirations);
+    }
 }
 
 void QtPlatform::ArmFrameTimer() {
-    const qint64 leftNs = nextSlotNs_ - clock_.nsecsElapsed() - kFinalSleepNs;
+    if (frameClock_ >= 0) {
+        itimerspec slot{};
+        slot.it_value = {static_cast<time_t>(nextSlotNs_ / kNsPerS),
+                         static_cast<long>(nextSlotNs_ % kNsPerS)};
+        if (timerfd_settime(frameClock_, TFD_TIMER_ABSTIME, &slot, nullptr) == 0) return;
+    }
+    // A precise timer waits whole milliseconds from now, and the event
+    // dispatcher rounds what is left of that up to the next millisecond: the
+    // whole milliseconds left to the slot, rounded down, bring the frame
+    // within a millisecond of it either way.
+    const qint64 leftNs = nextSlotNs_ - MonotonicNs();
     frameTimer_.start(std::chrono::milliseconds(std::max<qint64>(0, leftNs / kNsPerMs)));
 }
 
 void QtPlatform::OnFrameTimer() {
-    // A sleep, not a poll of the clock: the thread uses no CPU while it waits.
-    const qint64 leftNs = nextSlotNs_ - clock_.nsecsElapsed();
-    if (leftNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(leftNs));
     // The slots stay where they were: a late frame shortens the wait for the
     // next one rather than moving every later slot.
     nextSlotNs_ += kFrameMs * kNsPerMs;

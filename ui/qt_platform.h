@@ -2,9 +2,9 @@
 // completion message, the frame timer and the random generator.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -45,10 +45,11 @@ public:
     // window manager's request to close the game window while it is up, and
     // the Quit keys in the box, dismiss the box and then close the window.
     void ShowCompletionMessage() override;
-    // Frame k comes kFrameMs * k after the start, to well under a
-    // millisecond: the timer is set for a little before each slot and the
-    // rest is slept, as Qt's timers are only as exact as their whole
-    // milliseconds and the event dispatcher's rounding.
+    // Frame k comes kFrameMs * k after the start: the event loop is woken at
+    // each slot by a timer file set for it (a precise timer to the
+    // millisecond where there is none), the slots counted from the start,
+    // never from the frame before, and the interface thread in Qt's event
+    // loop all the while.
     void StartFrameTimer() override;
     void StopFrameTimer() override;
     double RandomValue() override;
@@ -67,9 +68,11 @@ private:
     std::function<void()> onFrame_;
     std::function<void()> onDismiss_;
     std::function<QString()> completionLine_;
-    QElapsedTimer clock_;
+    // The frame clock: a timer file where the system has one, else the timer.
     QTimer frameTimer_;
-    qint64 nextSlotNs_ = 0;
+    int frameClock_ = -1;
+    std::unique_ptr<QSocketNotifier> frameNotifier_;
+    qint64 nextSlotNs_ = 0;  // on CLOCK_MONOTONIC
     QPointer<QMessageBox> box_;
     // While the box is up: Qt drops a close request to the window it blocks.
     std::unique_ptr<CloseRequestWatch> closeWatch_;

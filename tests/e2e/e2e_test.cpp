@@ -161,6 +161,7 @@ protected:
         // What the desktop's Xft.dpi says; Qt takes it from here too.
         if (dpi != 96) env["QT_FONT_DPI"] = std::to_string(dpi);
         PinSourceTexts(env);
+        NoSessionBus(env);
         posix_spawn_file_actions_t log;
         posix_spawn_file_actions_init(&log);
         posix_spawn_file_actions_addopen(&log, 2, GameLog().c_str(), O_WRONLY | O_CREAT | O_APPEND,
@@ -323,10 +324,6 @@ protected:
         ASSERT_TRUE(st) << "Quit did not end the game";
         EXPECT_EQ(*st, 0);
     }
-
-    // A game at a desktop scale of dpi / 96: pointer mapping and steps to
-    // the device pixel.
-    void PlayAtDesktopScale(int dpi);
 
     // Presses H and follows the turn it makes: the group is the one under
     // the pointer the game placed, the direction whichever of the two the
@@ -718,8 +715,18 @@ TEST_F(E2E, ZoomedGameWithMouseAndKeys) {
 // it. An arrow step from such a fraction of a pixel goes to the next cell,
 // not past it. The same at scales that round to those, and at 1.25 (shown at
 // 1, whose pictures the title logo's place confirms).
-void E2E::PlayAtDesktopScale(int dpi) {
-    ASSERT_NO_FATAL_FAILURE(StartGame(dpi));
+struct DesktopScaleCase {
+    int dpi;
+    const char* name;
+};
+void PrintTo(const DesktopScaleCase& c, std::ostream* out) {
+    *out << c.dpi << " dpi";
+}
+
+class DesktopScale : public E2E, public ::testing::WithParamInterface<DesktopScaleCase> {};
+
+TEST_P(DesktopScale, PointerCellBoundariesAndStepsToTheDevicePixel) {
+    ASSERT_NO_FATAL_FAILURE(StartGame(GetParam().dpi));
     ExpectClient(ExpectedTitle(), "title screen");
     MoveTo(kParked);
     Key("BackSpace");
@@ -750,18 +757,14 @@ void E2E::PlayAtDesktopScale(int dpi) {
     ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
 }
 
-TEST_F(E2E, DesktopScale125ShownAt1) {
-    PlayAtDesktopScale(120);
-}
-TEST_F(E2E, DesktopScale150ShownAt2) {
-    PlayAtDesktopScale(144);
-}
-TEST_F(E2E, DesktopScale2) {
-    PlayAtDesktopScale(192);
-}
-TEST_F(E2E, DesktopScale3) {
-    PlayAtDesktopScale(288);
-}
+INSTANTIATE_TEST_SUITE_P(E2E, DesktopScale,
+                         ::testing::Values(DesktopScaleCase{120, "Scale125ShownAt1"},
+                                           DesktopScaleCase{144, "Scale150ShownAt2"},
+                                           DesktopScaleCase{192, "Scale2"},
+                                           DesktopScaleCase{288, "Scale3"}),
+                         [](const ::testing::TestParamInfo<DesktopScaleCase>& scale) {
+                             return std::string(scale.param.name);
+                         });
 
 TEST_F(E2E, HintKeyPlaysAShortestWayOnFourRowsAndTheWayBackOnSeven) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
@@ -849,13 +852,14 @@ TEST(DisplayServerDeath, GameEndsWithQtsStatusAndNoLeakReport) {
     {
         XSession x(640, 480);
         ASSERT_TRUE(x.ok()) << "Xvfb did not start (is the xvfb package installed?)";
-        game = Process({VUVOZA_GAME_PATH},
-                       {{"DISPLAY", x.displayName()},
-                        {"HOME", home.string()},
-                        {"XDG_CONFIG_HOME", (home / "config").string()},
-                        {"QT_QPA_PLATFORM", "xcb"},
-                        {"LSAN_OPTIONS", "suppressions=" VUVOZA_LSAN_SUPPRESSIONS}},
-                       &actions);
+        std::map<std::string, std::string> env{
+            {"DISPLAY", x.displayName()},
+            {"HOME", home.string()},
+            {"XDG_CONFIG_HOME", (home / "config").string()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"LSAN_OPTIONS", "suppressions=" VUVOZA_LSAN_SUPPRESSIONS}};
+        NoSessionBus(env);
+        game = Process({VUVOZA_GAME_PATH}, env, &actions);
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_TRUE(game.started());
         // Painted, menu bar and all: the fonts are in use.

@@ -102,12 +102,9 @@ TEST(WindowManager, PlayedUnderOpenbox) {
     // The shell groups the window with its launcher by this class.
     EXPECT_EQ(desktop.WindowClass(*game), StartupWMClass());
 
-    ASSERT_TRUE(desktop.Keys("4"));
-    play.ExpectClient(play.Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
     ASSERT_TRUE(desktop.MoveTo(play.OnScreen({2, 2})));
-    ASSERT_TRUE(desktop.Keys("BackSpace"));
-    BoardCells board = play.ReadDealtBoard(3);
-    ASSERT_NE(board, SolvedBoard());
+    BoardCells board{};
+    ASSERT_NO_FATAL_FAILURE(play.DealFourRows(board));
     int moves = 0;
     ASSERT_NO_FATAL_FAILURE(play.SolveByPointer(board, moves));
 
@@ -174,12 +171,8 @@ TEST(WindowManager, PlayedUnderOpenbox) {
     // The manager's close of the game window while the completion message
     // blocks it ends the game; Qt alone drops it, and the game stayed open.
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(desktop.Keys("4"));
-    play.ExpectClient(play.Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
     ASSERT_TRUE(desktop.MoveTo(play.OnScreen({2, 2})));
-    ASSERT_TRUE(desktop.Keys("BackSpace"));
-    board = play.ReadDealtBoard(3);
-    ASSERT_NE(board, SolvedBoard());
+    ASSERT_NO_FATAL_FAILURE(play.DealFourRows(board));
     moves = 0;
     ASSERT_NO_FATAL_FAILURE(play.SolveByPointer(board, moves));
     ASSERT_TRUE(play.WaitWindow("Vuvoza [完成]")) << "no completion message";

@@ -68,6 +68,7 @@ void Play::Launch() {
     env["LSAN_OPTIONS"] = (env.count("LSAN_OPTIONS") ? env["LSAN_OPTIONS"] + ":" : "") +
                           "print_suppressions=0:suppressions=" VUVOZA_LSAN_SUPPRESSIONS;
     PinSourceTexts(env);
+    NoSessionBus(env);
     game_ = Process({VUVOZA_GAME_PATH}, env);
     ASSERT_TRUE(game_.started());
 }
@@ -137,6 +138,15 @@ bool Play::WaitWindow(const std::string& title, bool shown) {
             return (std::find(t.begin(), t.end(), title) != t.end()) == shown;
         },
         kPatience, 20ms);
+}
+
+void Play::DealFourRows(BoardCells& board) {
+    ExpectClient(ExpectedTitle(), "title screen");
+    ASSERT_TRUE(desktop_.Keys("4"));
+    ExpectClient(Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
+    ASSERT_TRUE(desktop_.Keys("BackSpace"));
+    board = ReadDealtBoard(3);
+    ASSERT_NE(board, SolvedBoard());
 }
 
 void Play::TurnByButton(BoardCells& board, int lastRow, int& moves, GroupAddress group,

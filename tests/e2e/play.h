@@ -68,6 +68,11 @@ public:
     // gone); false if that did not happen in time.
     bool WaitWindow(const std::string& title, bool shown = true);
 
+    // The scenarios' opening, from the title screen: the 4 key shows the
+    // solved 4-row board and Backspace deals it: *board is the dealt board,
+    // read. The pointer stays where it is, which must not be over the board.
+    void DealFourRows(BoardCells& board);
+
     // Turns `group` by the pointer (button 1 or 3) after pointing at it, and
     // checks the lifted group in its new arrangement. Keeps board and moves.
     void TurnByButton(BoardCells& board, int lastRow, int& moves, GroupAddress group,

@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
                                            {"QT_QPA_PLATFORM", "xcb"},
                                            {"ASAN_OPTIONS", "detect_leaks=0"}};
     PinSourceTexts(env);
+    NoSessionBus(env);
     Process p({game}, env);
     int status = 0;
     std::optional<unsigned long> client;

@@ -26,13 +26,8 @@ TEST(Wayland, PlayedNativelyOnSway) {
     SwayDesktop& desktop = scenario.desktop;
     Play& play = scenario.play();
     ASSERT_NO_FATAL_FAILURE(play.Start());
-    play.ExpectClient(play.ExpectedTitle(), "title screen");
-
-    ASSERT_TRUE(desktop.Keys("4"));
-    play.ExpectClient(play.Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
-    ASSERT_TRUE(desktop.Keys("BackSpace"));
-    BoardCells board = play.ReadDealtBoard(3);
-    ASSERT_NE(board, SolvedBoard());
+    BoardCells board{};
+    ASSERT_NO_FATAL_FAILURE(play.DealFourRows(board));
     int moves = 0;
 
     // The pointer's place is unknown: the first arrow selects the first group.

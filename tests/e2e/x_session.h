@@ -30,6 +30,14 @@ inline void PinSourceTexts(std::map<std::string, std::string>& env) {
     env["LANGUAGE"] = "";
 }
 
+// No session bus for the game: none of the machine's or the desktop's, and
+// none launched for it, which would outlive it. (An address of a kind the
+// bus library does not know fails at once.)
+inline void NoSessionBus(std::map<std::string, std::string>& env) {
+    env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:";
+    env["AT_SPI_BUS_ADDRESS"] = "";
+}
+
 // A child process started by posix_spawnp (no shell, so no quoting pitfalls).
 class Process {
 public:

@@ -17,7 +17,7 @@ namespace {
 QString GroupName(const Game& g) {
     QStringList tiles;
     for (const TileNumber t : RingTiles(g.position(), *g.selection()))
-        tiles << QString::number(t / kRows * (t / kRows + 1) / 2 + t % kRows + 1);
+        tiles << QString::number(ShownNumber(t));
     return u"選んだ組: "_s + tiles.join(u", "_s);
 }
 
