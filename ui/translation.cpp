@@ -13,7 +13,7 @@ Catalogue ChooseCatalogue(const QStringList& uiLanguages) {
         // Language, script and territory are joined by '-' here ("ja-JP"),
         // though some callers pass the POSIX '_' form.
         const QLocale::Language language = QLocale(tag).language();
-        if (language == QLocale::Japanese) return Catalogue::Source;
+        if (language == QLocale::Japanese) return Catalogue::Japanese;
         if (language == QLocale::English) return Catalogue::English;
     }
     return Catalogue::English;
@@ -23,6 +23,7 @@ bool LoadCatalogue(QTranslator& translator, Catalogue catalogue) {
     switch (catalogue) {
         case Catalogue::Source: return translator.isEmpty();
         case Catalogue::English: return translator.load(u":/i18n/vuvoza_en.qm"_s);
+        case Catalogue::Japanese: return translator.load(u":/i18n/vuvoza_ja.qm"_s);
     }
     return false;
 }

@@ -52,7 +52,7 @@ private slots:
         row("LANG=C, LANG=POSIX, LANG=C.UTF-8, LC_ALL=C over LANG=ja_JP", {u"C"_s},
             Catalogue::Source);
         row("nothing known", {}, Catalogue::Source);
-        row("LANG=ja_JP.UTF-8", {u"ja-JP"_s, u"ja-Jpan-JP"_s, u"ja"_s}, Catalogue::Source);
+        row("LANG=ja_JP.UTF-8", {u"ja-JP"_s, u"ja-Jpan-JP"_s, u"ja"_s}, Catalogue::Japanese);
         row("LANG=en_US.UTF-8", {u"en-US"_s, u"en-Latn-US"_s, u"en"_s}, Catalogue::English);
         row("LANG=en_GB.UTF-8", {u"en-GB"_s, u"en-Latn-GB"_s, u"en"_s}, Catalogue::English);
         row("LANG=de_DE.UTF-8", {u"de-DE"_s, u"de-Latn-DE"_s, u"de"_s}, Catalogue::English);
@@ -61,16 +61,16 @@ private slots:
             Catalogue::English);
         row("LANG=de_DE.UTF-8 LANGUAGE=ja:en",
             {u"ja"_s, u"ja-Jpan-JP"_s, u"ja-JP"_s, u"en"_s, u"en-Latn-US"_s, u"en-US"_s},
-            Catalogue::Source);
+            Catalogue::Japanese);
         row("LANG=fr_FR.UTF-8 LANGUAGE=fr:ja",
             {u"fr"_s, u"fr-Latn-FR"_s, u"fr-FR"_s, u"ja"_s, u"ja-Jpan-JP"_s, u"ja-JP"_s},
-            Catalogue::Source);
+            Catalogue::Japanese);
         row("LANG=ja_JP.UTF-8 LANGUAGE=de:en:ja",
             {u"de"_s, u"de-Latn-DE"_s, u"de-DE"_s, u"en"_s, u"en-Latn-US"_s, u"en-US"_s, u"ja"_s,
              u"ja-Jpan-JP"_s, u"ja-JP"_s},
             Catalogue::English);
         row("LANG=C LANGUAGE=de", {u"de"_s, u"de-Latn-DE"_s, u"de-DE"_s}, Catalogue::English);
-        row("POSIX form", {u"ja_JP"_s}, Catalogue::Source);
+        row("POSIX form", {u"ja_JP"_s}, Catalogue::Japanese);
     }
     void catalogueForLanguages() {
         QFETCH(QStringList, uiLanguages);
@@ -84,7 +84,10 @@ private slots:
         const QString expected = qEnvironmentVariable("VUVOZA_TEST_CATALOGUE");
         if (expected.isEmpty()) QSKIP("run by ctest with VUVOZA_TEST_CATALOGUE set");
         const Catalogue chosen = vuvoza::ChooseCatalogue(QLocale::system().uiLanguages());
-        QCOMPARE(chosen == Catalogue::English ? u"English"_s : u"Source"_s, expected);
+        const QString name = chosen == Catalogue::English    ? u"English"_s
+                             : chosen == Catalogue::Japanese ? u"Japanese"_s
+                                                             : u"Source"_s;
+        QCOMPARE(name, expected);
     }
 
     void sourceLoadsNothing() {
@@ -119,6 +122,31 @@ private slots:
             box->accept();
         }
         QCoreApplication::removeTranslator(&english);
+    }
+
+    // A Japanese player's menus speak Japanese beside the Japanese dialogs;
+    // the texts written in Japanese stay exactly as they are.
+    void japaneseMenus() {
+        QTranslator japanese;
+        QVERIFY(vuvoza::LoadCatalogue(japanese, Catalogue::Japanese));
+        QCoreApplication::installTranslator(&japanese);
+        {
+            const auto w = vuvoza::testing::Open();
+            QCOMPARE(w->gameMenu()->title(), u"ゲーム(&G)"_s);
+            QCOMPARE(w->layersMenu()->title(), u"段数(&L)"_s);
+            QCOMPARE(w->action(vuvoza::Command::Shuffle)->text(), u"シャッフル(&S)"_s);
+            QCOMPARE(w->action(vuvoza::Command::About)->text(), u"(&?)"_s);
+            QMenuBar* bar = w->menuBar();
+            for (QAction* title : bar->actions())
+                QVERIFY(bar->actionGeometry(title).right() < w->width());
+            w->platform().ShowCompletionMessage();
+            QMessageBox* box = vuvoza::testing::WaitForCompletion(*w);
+            QVERIFY(box != nullptr);
+            QCOMPARE(box->text(), u"完成しました"_s);
+            QCOMPARE(box->windowTitle(), u"Vuvoza [完成]"_s);
+            box->accept();
+        }
+        QCoreApplication::removeTranslator(&japanese);
     }
 
     // The completion's line and the Records dialog in English, the turns in
