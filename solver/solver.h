@@ -63,18 +63,14 @@
 
 namespace vuvoza {
 
-// Where the player's tables are kept: $XDG_CACHE_HOME/vuvoza, or
-// ~/.cache/vuvoza where that is unset, empty or relative (as the settings'
-// own directory is found); empty where no absolute directory is found.
-std::string TableCacheDirectory();
-
 class Solver {
 public:
     // The 5-row exact search's budget, in boards: about 30 ms of one core.
     static constexpr std::int64_t kExactNodeBudget = 60000;
 
-    // Tables are kept in `cacheDirectory` between runs (TableCacheDirectory()
-    // is the player's); where it is empty they live in memory alone.
+    // Tables are kept in `cacheDirectory` between runs (the player's is
+    // store/user_dirs.h's TableCacheDirectory()); where it is empty they live
+    // in memory alone.
     explicit Solver(std::string cacheDirectory = {});
     ~Solver();
     Solver(const Solver&) = delete;

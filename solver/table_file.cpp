@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -106,20 +105,6 @@ Header HeaderFor(const TableId& id) {
 }
 
 }  // namespace
-
-// The home directory: $HOME when absolute, else the password database's.
-std::string Home();
-std::string Home() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd pw{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return {};
-}
 
 namespace {
 
@@ -320,14 +305,3 @@ bool TableCache::Write(const TableId& id,
 }
 
 }  // namespace vuvoza::solver
-
-namespace vuvoza {
-
-std::string TableCacheDirectory() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && cache[0] == '/') return std::string(cache) + "/vuvoza";
-    const std::string home = solver::Home();
-    return home.empty() ? std::string() : home + "/.cache/vuvoza";
-}
-
-}  // namespace vuvoza

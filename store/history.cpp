@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,26 +19,13 @@
 
 #include "game/position.h"
 #include "store/records.h"
+#include "store/user_dirs.h"
 
 namespace vuvoza {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The home directory as the settings store finds it: $HOME when absolute,
-// else the password database's entry.
-std::string Home() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
-    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd pw{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found &&
-        found->pw_dir)
-        return found->pw_dir;
-    return "/";
-}
 
 bool Digit(char c) {
     return c >= '0' && c <= '9';
@@ -252,9 +238,7 @@ struct Fd {
 // --- Lines -----------------------------------------------------------------
 
 std::string HistoryPath() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const std::string base = data && data[0] == '/' ? std::string(data) : Home() + "/.local/share";
-    return base + "/Vuvoza/history";
+    return UserBaseDirectory("XDG_DATA_HOME", ".local/share") + "/Vuvoza/history";
 }
 
 std::string RotatedHistoryPath(const std::string& path) {

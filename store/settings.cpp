@@ -1,14 +1,12 @@
 #include "store/settings.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <vector>
 
 #include "game/board.h"
 #include "game/kept_game.h"
 #include "render/zoom.h"
+#include "store/user_dirs.h"
 
 namespace vuvoza {
 
@@ -33,20 +31,6 @@ std::optional<int> Version1Size(std::string_view entry) {
     return c - '0';
 }
 
-// The home directory: $HOME when it is an absolute path, else the password
-// database's entry, as Qt's QDir::homePath() falls back.
-std::string Home() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd pw{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found &&
-        found->pw_dir)
-        return found->pw_dir;
-    return "/";
-}
-
 // The one digit from `lo` to `hi` that the game writes, or nothing.
 std::optional<int> ParseDigit(const std::optional<std::string>& value, int lo, int hi) {
     if (!value || value->size() != 1) return std::nullopt;
@@ -58,9 +42,7 @@ std::optional<int> ParseDigit(const std::optional<std::string>& value, int lo, i
 }  // namespace
 
 std::string StorePath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string base = config && config[0] == '/' ? std::string(config) : Home() + "/.config";
-    return base + "/Vuvoza/Vuvoza.conf";
+    return UserBaseDirectory("XDG_CONFIG_HOME", ".config") + "/Vuvoza/Vuvoza.conf";
 }
 
 std::optional<std::int16_t> ParseLayers(const std::optional<std::string>& value) {

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "store/user_dirs.h"
+
 namespace vuvoza {
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include "render/layout.h"
 #include "solver/solver.h"
+#include "store/user_dirs.h"
 #include "tests/ui/test_screen.h"
 #include "ui/main_window.h"
 
