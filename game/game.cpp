@@ -175,11 +175,6 @@ bool Game::isDealToKeep() const {
     return phase_ != Phase::NoBoard && deal_.shuffled && !isSolved();
 }
 
-std::optional<PlayedDeal> Game::dealToKeep() const {
-    if (!isDealToKeep()) return std::nullopt;
-    return deal_;
-}
-
 void Game::Redraw() {
     if (phase_ == Phase::NoBoard) {
         drawing_.DrawTitle();

@@ -139,8 +139,6 @@ public:
     // Whether the deal on the table is one to keep for the next run: dealt,
     // scrambled and unsolved.
     bool isDealToKeep() const;
-    // That deal, as a copy; nothing for a solved board or the title screen.
-    std::optional<PlayedDeal> dealToKeep() const;
     // Grows with every change of the deal on the table (a turn, an undo, a
     // redo, another deal) and nothing else: what follows the deal compares it
     // rather than the deal itself.

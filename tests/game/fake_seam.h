@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,6 +83,13 @@ public:
         return UnitInterval(rng());
     }
 };
+
+// The deal the game would keep for the next run, as a copy; nothing for a
+// solved board or the title screen.
+inline std::optional<PlayedDeal> DealToKeep(const Game& g) {
+    if (!g.isDealToKeep()) return std::nullopt;
+    return g.deal();
+}
 
 // The solved board of lastRow + 1 rows after the deal turns `turns`.
 inline Position DealtPosition(int lastRow, const std::vector<GroupTurn>& turns) {

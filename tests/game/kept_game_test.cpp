@@ -48,7 +48,7 @@ TEST_P(KeptGame, EveryDealtPlayedAndUndoneGameReadsBackTheSame) {
             }
             seam.RunTimer(g);
             if (g.isCompletionOpen()) break;
-            const std::optional<PlayedDeal> d = g.dealToKeep();
+            const std::optional<PlayedDeal> d = testing::DealToKeep(g);
             if (!d) continue;
             ++kept;
             std::string why;

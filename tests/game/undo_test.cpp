@@ -118,13 +118,13 @@ TEST_F(UndoTest, UndoAfterTheCompletionMakesTheBoardPlayableAndItCompletesAgain)
     EXPECT_FALSE(g.canUndo()) << "not while the message is open";
     g.DismissCompletion();
     EXPECT_FALSE(g.isShufflePending());
-    EXPECT_FALSE(g.dealToKeep()) << "a solved board keeps nothing";
+    EXPECT_FALSE(testing::DealToKeep(g)) << "a solved board keeps nothing";
 
     UndoOut();
     EXPECT_FALSE(g.isSolved());
     EXPECT_EQ(g.position().moveCount, 0);
     EXPECT_TRUE(g.isShufflePending()) << "played as before it was completed";
-    EXPECT_TRUE(g.dealToKeep());
+    EXPECT_TRUE(testing::DealToKeep(g));
     g.Select(GroupAddress{0, 1});
     EXPECT_EQ(g.selection(), (GroupAddress{0, 1})) << "playable again";
 
@@ -182,7 +182,7 @@ TEST_F(UndoTest, TheKeptDealComesBackWithTheFirstDealOfItsSize) {
     }
     other.Undo();
     otherHost.RunTimer(other);
-    const PlayedDeal kept = *other.dealToKeep();
+    const PlayedDeal kept = *testing::DealToKeep(other);
     ASSERT_EQ(kept.redo.size(), 1u);
 
     // The first deal of its size: on the title screen of that size, by the
@@ -192,7 +192,7 @@ TEST_F(UndoTest, TheKeptDealComesBackWithTheFirstDealOfItsSize) {
         FakeSeam h;
         Game next{h, h, first == First::LeaveTitle ? 4 : 6};
         next.OfferKeptDeal(kept);
-        EXPECT_FALSE(next.dealToKeep()) << "the title screen keeps nothing of its own";
+        EXPECT_FALSE(testing::DealToKeep(next)) << "the title screen keeps nothing of its own";
         switch (first) {
             case First::LeaveTitle: next.LeaveTitle(); break;
             case First::SizeFromTitle: EXPECT_TRUE(next.SetSize(4)); break;
@@ -204,7 +204,7 @@ TEST_F(UndoTest, TheKeptDealComesBackWithTheFirstDealOfItsSize) {
                 break;
         }
         EXPECT_EQ(next.deal(), kept) << "at its own size, with its history";
-        EXPECT_EQ(next.dealToKeep(), kept);
+        EXPECT_EQ(testing::DealToKeep(next), kept);
         EXPECT_TRUE(next.canRedo());
         next.Undo();
         h.RunTimer(next);
@@ -230,13 +230,13 @@ TEST_F(UndoTest, TheKeptDealComesBackWithTheFirstDealOfItsSize) {
 }
 
 TEST_F(UndoTest, OnlyAScrambledUnsolvedBoardIsKept) {
-    EXPECT_FALSE(g.dealToKeep()) << "title screen";
+    EXPECT_FALSE(testing::DealToKeep(g)) << "title screen";
     g.LeaveTitle();
-    EXPECT_FALSE(g.dealToKeep()) << "the solved first deal";
+    EXPECT_FALSE(testing::DealToKeep(g)) << "the solved first deal";
     g.Shuffle();
-    ASSERT_TRUE(g.dealToKeep());
-    EXPECT_EQ(g.dealToKeep()->dealTurns, g.position().turns.size());
-    EXPECT_TRUE(g.dealToKeep()->shuffled);
+    ASSERT_TRUE(testing::DealToKeep(g));
+    EXPECT_EQ(testing::DealToKeep(g)->dealTurns, g.position().turns.size());
+    EXPECT_TRUE(testing::DealToKeep(g)->shuffled);
 }
 
 }  // namespace
