@@ -93,7 +93,9 @@ bool Overlap(const Rect16& a, const Rect16& b) {
 }
 
 TEST(Menus, LeaveTheBoardItsInputUnderOpenbox) {
-    constexpr int kWidth = 800, kHeight = 600;
+    // Wide enough for the Keys window beside the game; at 600 lines the game
+    // opens at 1x, where the title logo finds it.
+    constexpr int kWidth = 1280, kHeight = 600;
     Scenario<OpenboxDesktop> scenario(kWidth, kHeight);
     ASSERT_NO_FATAL_FAILURE(scenario.Start());
     OpenboxDesktop& desktop = scenario.desktop;
@@ -107,21 +109,27 @@ TEST(Menus, LeaveTheBoardItsInputUnderOpenbox) {
     ASSERT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
     ASSERT_NO_FATAL_FAILURE(MenusLeaveTheBoardItsInput(desktop, play, OpenBy::Keys));
 
-    // Records opens beside the game, wholly on the screen.
-    ASSERT_TRUE(desktop.Keys("alt+g e"));
-    ASSERT_TRUE(play.WaitWindow("Vuvoza [記録]")) << "no Records window";
-    const std::optional<unsigned long> records = desktop.Client("Vuvoza [記録]");
-    ASSERT_TRUE(records);
-    std::optional<Rect16> at, by;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            at = desktop.FrameOf(*records);
-            by = desktop.FrameOf(*game);
-            return at && by && !Overlap(*at, *by) && at->x >= 0 && at->y >= 0 &&
-                   at->x + at->w <= kWidth && at->y + at->h <= kHeight;
-        },
-        kPatience))
-        << "Records at (" << (at ? at->x : -1) << ", " << (at ? at->y : -1) << ")";
+    // Records and Keys open beside the game, wholly on the screen.
+    for (const auto& [keys, title] :
+         {std::pair{"alt+g e", "Vuvoza [記録]"}, std::pair{"F1", "Vuvoza [キー操作]"}}) {
+        ASSERT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
+        ASSERT_TRUE(desktop.Keys(keys));
+        ASSERT_TRUE(play.WaitWindow(title)) << "no window " << title;
+        const std::optional<unsigned long> window = desktop.Client(title);
+        ASSERT_TRUE(window);
+        std::optional<Rect16> at, by;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                at = desktop.FrameOf(*window);
+                by = desktop.FrameOf(*game);
+                return at && by && !Overlap(*at, *by) && at->x >= 0 && at->y >= 0 &&
+                       at->x + at->w <= kWidth && at->y + at->h <= kHeight;
+            },
+            kPatience))
+            << title << " at (" << (at ? at->x : -1) << ", " << (at ? at->y : -1) << ")";
+        ASSERT_TRUE(desktop.Keys("Escape"));
+        ASSERT_TRUE(play.WaitWindow(title, false));
+    }
 }
 
 TEST(Menus, LeaveTheBoardItsInputOnSway) {
