@@ -18,8 +18,10 @@
 #include <utility>
 
 #include "game/position.h"
+#include "store/files.h"
 #include "store/records.h"
 #include "store/user_dirs.h"
+#include "store/writer.h"
 
 namespace vuvoza {
 
@@ -109,76 +111,15 @@ std::string FormatSeconds(double seconds) {
 
 // --- Files ---------------------------------------------------------------
 
-std::string DirOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-enum class Kind { Nothing, Regular, Other };
-
-// Follows symlinks by hand, so that a dangling one names the file a write
-// then creates, and a loop is caught.
-struct Resolved {
-    Kind kind = Kind::Other;
-    std::string target;
-};
-
-Resolved Resolve(const std::string& path) {
-    std::string p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0) return {errno == ENOENT ? Kind::Nothing : Kind::Other, p};
-        if (!S_ISLNK(st.st_mode)) return {S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other, p};
-        std::string link(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
-        if (n <= 0) return {Kind::Other, p};
-        link.resize(static_cast<std::size_t>(n));
-        p = link.front() == '/' ? link : DirOf(p) + "/" + link;
-    }
-    return {Kind::Other, p};  // a loop, or a chain too long to be meant
-}
-
-// mkdir -p, 0700 as the XDG base directory rules ask for what they create.
-bool MakeDirs(const std::string& dir) {
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (dir != "/" && dir != "." && !MakeDirs(DirOf(dir))) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-void SyncDir(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+using namespace files;
 
 // The whole of a regular file of at most `limit` bytes, or nothing. The type
 // is looked at before the open, so that a FIFO or a device is never opened,
 // and again on the descriptor, for one swapped in meanwhile.
 std::optional<std::string> ReadRegular(const std::string& path, std::size_t limit) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> out;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<unsigned long long>(st.st_size) <= limit) {
-        out.emplace();
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 || out->size() + static_cast<std::size_t>(n) > limit) {
-                out.reset();
-                break;
-            }
-            if (n == 0) break;
-            out->append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
+    if (KindOf(path) != Kind::Regular) return std::nullopt;
+    std::string out;
+    if (ReadFile(path, limit, out) != ReadResult::Read) return std::nullopt;
     return out;
 }
 
@@ -204,16 +145,6 @@ void ReadInto(const std::string& path, std::size_t limit, HistoryRead& r) {
         else
             ++r.skipped;
     }
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 bool Fail(std::string* whyNot, const std::string& why) {
@@ -389,31 +320,11 @@ bool AppendHistory(const std::string& path, const HistoryEntry& e, std::size_t m
 
 // --- The history -------------------------------------------------------------
 
-struct History::State {
-    std::string path;
+struct History::State : files::WriterState {
     Options options;
 
-    mutable std::mutex mutex;
-    mutable std::condition_variable changed;
     std::deque<HistoryEntry> due;  // added, not yet on disk
     bool writing = false;          // the worker holds one
-    bool stopping = false;
-    bool done = false;
-    Clock::time_point deadline;
-    bool said = false;
-
-    void Say(const std::string& why) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (said) return;
-            said = true;
-        }
-        const std::string text = "vuvoza: " + why + "; the history is not saved";
-        if (options.say)
-            options.say(text);
-        else
-            std::fprintf(stderr, "%s\n", text.c_str());
-    }
 
     void Run() {
         std::unique_lock<std::mutex> lock(mutex);
@@ -450,24 +361,14 @@ History::History(std::string path, Options options)
     entries_ = std::move(read.entries);
     skipped_ = read.skipped;
     state_->path = std::move(path);
+    state_->say = options.say;
+    state_->lost = "the history is not saved";
     state_->options = std::move(options);
-    // The state outlives the history if the worker is stuck in the kernel
-    // (a hung network file system) when the game ends.
-    std::thread([s = state_] { s->Run(); }).detach();
+    files::StartWriter(state_);
 }
 
 History::~History() {
-    std::unique_lock<std::mutex> lock(state_->mutex);
-    state_->stopping = true;
-    state_->deadline = Clock::now() + exitWait_;
-    state_->changed.notify_all();
-    // A little beyond the worker's own deadline, for the line in hand.
-    const bool ended = state_->changed.wait_until(lock, state_->deadline + std::chrono::seconds(1),
-                                                  [&] { return state_->done; });
-    if (!ended && !state_->said) {
-        lock.unlock();
-        state_->Say(state_->path + " could not be written in time");
-    }
+    files::StopWriter(*state_, exitWait_);
 }
 
 bool History::Add(const HistoryEntry& e) {

@@ -24,6 +24,9 @@
 #include <utility>
 #include <vector>
 
+#include "store/files.h"
+#include "store/writer.h"
+
 namespace vuvoza {
 
 namespace {
@@ -198,113 +201,9 @@ Parsed Parse(std::string_view file, const Keys& keys) {
     return p;
 }
 
-// --- Files, by their bytes --------------------------------------------------
+// --- Files, by their bytes: store/files.h -----------------------------------
 
-std::string DirOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-enum class Kind { Nothing, Regular, Other };
-
-// Follows symlinks by hand, so that a dangling one yields the path of the
-// file it names (which a write then creates) and a loop is caught.
-struct Resolved {
-    Kind kind = Kind::Other;
-    std::string target;
-    struct stat st {};
-};
-
-Resolved Resolve(const std::string& path) {
-    Resolved r;
-    std::string p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0) {
-            r.kind = errno == ENOENT ? Kind::Nothing : Kind::Other;
-            r.target = p;
-            return r;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            r.kind = S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
-            r.target = p;
-            r.st = st;
-            return r;
-        }
-        std::string link(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
-        if (n <= 0) return r;
-        link.resize(static_cast<std::size_t>(n));
-        p = link.front() == '/' ? link : DirOf(p) + "/" + link;
-    }
-    return r;  // a loop, or a chain too long to be meant
-}
-
-// What can be said about the path without opening anything: FIFO, device or
-// directory come back as Other.
-Kind KindOf(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Kind::Nothing : Kind::Other;
-    if (::stat(path.c_str(), &st) != 0) return Kind::Other;  // a dangling link
-    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
-}
-
-enum class ReadResult { Read, Missing, NotRegular, TooLarge, Failed };
-
-// The whole of a regular file, at most `limit` bytes; with `prefix`, a larger
-// one still yields its first `limit` bytes (and TooLarge). O_NONBLOCK, and the
-// type checked again on the open descriptor: something swapped in for the
-// file between the look and the open is still never read.
-ReadResult ReadFile(const std::string& path, std::size_t limit, std::string& out,
-                    bool prefix = false) {
-    out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    struct stat st {};
-    ReadResult result = ReadResult::Read;
-    if (::fstat(fd, &st) != 0) {
-        result = ReadResult::Failed;
-    } else if (!S_ISREG(st.st_mode)) {
-        result = ReadResult::NotRegular;
-    } else if (static_cast<unsigned long long>(st.st_size) > limit && !prefix) {
-        result = ReadResult::TooLarge;
-    } else {
-        char buf[16384];
-        for (;;) {
-            const std::size_t room = std::min(sizeof buf, limit + 1 - out.size());
-            const ssize_t n = ::read(fd, buf, room);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                result = ReadResult::Failed;
-                break;
-            }
-            if (n == 0) break;
-            out.append(buf, static_cast<std::size_t>(n));
-            if (out.size() > limit) {  // larger, or grew while being read
-                result = ReadResult::TooLarge;
-                out.resize(limit);
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    if (result != ReadResult::Read && !(prefix && result == ReadResult::TooLarge)) out.clear();
-    return result;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+using namespace files;
 
 // --- The lock ---------------------------------------------------------------
 //
@@ -441,14 +340,6 @@ bool ReadOnly(const Resolved& r) {
     return ::access(r.target.c_str(), W_OK) != 0;
 }
 
-// mkdir -p, 0700 as the XDG base directory rules ask for what they create.
-bool MakeDirs(const std::string& dir) {
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (dir != "/" && dir != "." && !MakeDirs(DirOf(dir))) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 std::atomic<unsigned> tempCounter{0};
 
 // Writes `data` beside `target` and renames it over: complete and on disk,
@@ -528,40 +419,16 @@ std::map<std::string, std::optional<std::string>> StoredValues(
 
 }  // namespace
 
-struct SettingsStore::State {
-    std::string path;
+struct SettingsStore::State : files::WriterState {
     Options options;
 
-    mutable std::mutex mutex;
-    mutable std::condition_variable changed;
     std::map<std::string, std::string> memory;  // what Value answers
     std::set<std::string> unreadable;           // keys read at start that were not Storable
     std::map<std::string, Pending> pending;     // changed since the last write
     std::uint64_t changes = 0;                  // every Set, Remove and Update counts
     std::optional<std::uint64_t> failedAt;      // `changes` when a write last failed
     bool writing = false;                       // the worker is at it
-    bool stopping = false;                      // the store is going: try until `deadline`
-    bool done = false;                          // the worker has ended
     bool swept = false;                         // temporary files of the dead taken away
-    Clock::time_point deadline;
-    bool said = false;
-
-    void Tell(const std::string& line) const {
-        const std::string text = "vuvoza: " + line;
-        if (options.say)
-            options.say(text);
-        else
-            std::fprintf(stderr, "%s\n", text.c_str());
-    }
-
-    void Say(const std::string& line) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (said) return;
-            said = true;
-        }
-        Tell(line + "; settings are not saved");
-    }
 
     // Whether there is a write to try: something changed, and not only what
     // already failed to be written.
@@ -731,6 +598,8 @@ SettingsStore::SettingsStore(std::string path) : SettingsStore(std::move(path), 
 
 SettingsStore::SettingsStore(std::string path, Options options)
     : state_(std::make_shared<State>()), exitWait_(options.exitWait) {
+    state_->say = options.say;
+    state_->lost = "settings are not saved";
     state_->path = std::move(path);
     state_->options = std::move(options);
     // Nothing but a regular file is opened, and not a FIFO even for a moment.
@@ -774,23 +643,11 @@ SettingsStore::SettingsStore(std::string path, Options options)
         state_->Tell(state_->path + " holds a NUL byte in " + std::to_string(nulLines) +
                      (nulLines == 1 ? " line" : " lines") +
                      ", passed over; the lines around are read");
-    // The state outlives the store if the worker is stuck in the kernel (a
-    // hung network file system) when the game ends.
-    std::thread([s = state_] { s->Run(); }).detach();
+    files::StartWriter(state_);
 }
 
 SettingsStore::~SettingsStore() {
-    std::unique_lock<std::mutex> lock(state_->mutex);
-    state_->stopping = true;
-    state_->deadline = Clock::now() + exitWait_;
-    state_->changed.notify_all();
-    // A little beyond the worker's own deadline, for the write in hand.
-    const bool ended = state_->changed.wait_until(lock, state_->deadline + std::chrono::seconds(1),
-                                                  [&] { return state_->done; });
-    if (!ended && !state_->said) {
-        lock.unlock();
-        state_->Say(state_->path + " could not be written in time");
-    }
+    files::StopWriter(*state_, exitWait_);
 }
 
 std::optional<std::string> SettingsStore::Value(std::string_view key) const {
