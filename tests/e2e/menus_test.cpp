@@ -53,8 +53,9 @@ void MenusLeaveTheBoardItsInput(Desktop& desktop, Play& play, OpenBy by) {
     ASSERT_TRUE(openGame());
     ASSERT_TRUE(menuOver()) << "the Game menu did not drop down";
     ASSERT_TRUE(desktop.Keys("Escape"));
-    if (by == OpenBy::Pointer)
+    if (by == OpenBy::Pointer) {
         ASSERT_TRUE(desktop.MoveTo(play.OnScreen(PointerCell(g.slot, g.row, 3))));
+    }
     ASSERT_NO_FATAL_FAILURE(shows("the menu closed"));
     ASSERT_TRUE(desktop.Keys("Delete"));
     board = Apply(board, Move{g, false});
