@@ -161,6 +161,10 @@ test("a turn by key, by right button, by touch tap; undo and redo", async () => 
   const cdp = await browser.context.newCDPSession(page);
   const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
   const finger = (id, p) => ({ x: p.x, y: p.y, id, radiusX: 1, radiusY: 1, force: 1 });
+  // A tap's release never waits long enough to be a long press here.
+  const holdForever = (on) =>
+    page.evaluate((on) => { self.vuvozaPage.longPressMs = on ? 2 ** 31 - 1 : 500; }, on);
+  await holdForever(true);
   await touch("touchStart", [finger(1, at)]);
   await touch("touchEnd", []);
   await settled();
@@ -178,6 +182,7 @@ test("a turn by key, by right button, by touch tap; undo and redo", async () => 
   assert.equal(playerTurns(await stored()).slice(-1), playerTurns(await stored()).slice(-1).toUpperCase());
 
   // A long press: the right button once it has been held, nothing on release.
+  await holdForever(false);
   await touch("touchStart", [finger(1, at)]);
   await until(page, () => self.vuvozaPage.state().moveCount === 6);
   await touch("touchEnd", []);
@@ -186,6 +191,7 @@ test("a turn by key, by right button, by touch tap; undo and redo", async () => 
   assert.equal(playerTurns(await stored()).slice(-1), playerTurns(await stored()).slice(-1).toUpperCase());
 
   // A double tap is a double click: two counter-clockwise turns.
+  await holdForever(true);
   for (let i = 0; i < 2; i++) {
     await touch("touchStart", [finger(1, at)]);
     await touch("touchEnd", []);
