@@ -87,8 +87,10 @@ async function assertPicture(name) {
     `${name}: ${wrong.length} pixels differ from the desktop's picture`);
 }
 
-// The player's turns of the kept entry: lower case counter-clockwise.
-const playerTurns = (entry) => entry.values["Game/Kept"].split(":")[5];
+// The kept game of a board of `rows` rows, as the store holds it.
+const keptOf = (entry, rows = 7) => entry.values[`Game/Kept${rows}`];
+// The player's turns of the kept 7-row game: lower case counter-clockwise.
+const playerTurns = (entry) => keptOf(entry).split(":")[5];
 
 test("the canvas shows the desktop's pictures, whole-factor and pixelated", async () => {
   await load(page);
@@ -245,7 +247,7 @@ test("the kept game comes back after a reload, and a garbled one does not", asyn
   }
   const kept = await stored();
   assert.equal(kept.version, 1);
-  assert.match(kept.values["Game/Kept"], /^1:6:/);
+  assert.match(keptOf(kept), /^2:6:/);
 
   await page.reload();
   await page.evaluate(() => self.vuvozaPage.ready);
@@ -259,15 +261,15 @@ test("the kept game comes back after a reload, and a garbled one does not", asyn
 
   // The counter no longer what the turns give: read as the desktop reads it,
   // it does not hold up, and the first deal is a new one.
-  const fields = kept.values["Game/Kept"].split(":");
+  const fields = keptOf(kept).split(":");
   fields[3] = "4";
   const warnings = [];
   page.on("console", (m) => warnings.push(m.text()));
-  await load(page, { entry: entryOf({ ...kept.values, "Game/Kept": fields.join(":") }) });
+  await load(page, { entry: entryOf({ ...kept.values, "Game/Kept7": fields.join(":") }) });
   await page.keyboard.press("ArrowLeft");
   s = await state();
   assert.equal(s.moveCount, 0);
-  assert.ok(warnings.some((w) => /kept game is unreadable/.test(w)), warnings.join("\n"));
+  assert.ok(warnings.some((w) => /kept game of 7 rows is unreadable/.test(w)), warnings.join("\n"));
 
   // An entry of another version is no entry at all: the size falls back.
   await load(page, { entry: JSON.stringify({ version: 2, values: { "Property/Layers": "3" } }) });
@@ -293,12 +295,12 @@ test("hints from the worker solve a board and the message says so", async () => 
   });
   assert.ok(dialog.open);
   assert.equal(dialog.caption, "Vuvoza [Solved]");
-  assert.equal(dialog.message, "Solved!");
+  assert.equal(dialog.message, "Every tile is home!");
   assert.match(dialog.line, /^Solved in \d+ turns?\. Solves with a hint are not recorded\.$/);
   await page.click("#completion .ok");
   await until(page, () => !self.vuvozaPage.state().completionOpen);
   // Solved: nothing left to keep.
-  assert.equal((await stored()).values["Game/Kept"], undefined);
+  assert.equal(keptOf(await stored(), 4), undefined);
 });
 
 test("menus with access keys, and the About dialog in English and Japanese", async () => {
@@ -318,7 +320,7 @@ test("menus with access keys, and the About dialog in English and Japanese", asy
   await page.keyboard.press("Alt+g");
   await page.keyboard.press("s");
   assert.equal((await stored()).values["Property/Layers"], "3");
-  assert.match((await stored()).values["Game/Kept"] || "", /^1:3:/);
+  assert.match(keptOf(await stored(), 4) || "", /^2:3:/);
 
   // The records as the store holds them, each read as the desktop reads it.
   await load(page, { entry: entryOf({ "Records/4": "12:2026-12-20", "Records/5": "012:2026-12-20",
@@ -345,7 +347,7 @@ test("menus with access keys, and the About dialog in English and Japanese", asy
     return { open: d.open, caption: d.querySelector(".caption").textContent,
       disclaimer: d.querySelector(".disclaimer").textContent };
   });
-  assert.deepEqual(english, { open: true, caption: "About Vuvoza",
+  assert.deepEqual(english, { open: true, caption: "Vuvoza [About]",
     disclaimer: "The authors accept no liability for any damage caused by the use of this software." });
   await page.click("#about .ok");
 
@@ -395,7 +397,7 @@ test("the hint's tables are kept in IndexedDB and give the same hints after a re
     await until(page, () => self.vuvozaPage.answers === 1);
     await settled();
     assert.equal((await state()).moveCount, 1);
-    hinted.push((await stored()).values["Game/Kept"]);
+    hinted.push(keptOf(await stored()));
   }
   assert.equal(hinted[0], hinted[1]);
 });
