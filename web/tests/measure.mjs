@@ -1,7 +1,7 @@
 // The page's figures in headless Chromium, beside a page that animates a
 // rectangle of the board's size on requestAnimationFrame in the same run: the
-// main thread's busy time while turning against that page's, how late each
-// frame of a turn comes after its slot, and how soon the first picture is
+// main thread's busy time while turning against that page's, how far from
+// its slot each frame of a turn is drawn, and how soon the first picture is
 // shown after navigation; and the sizes of the modules and their loaders,
 // compressed. A benchmark, not a test: it prints every figure beside its goal
 // and exits with 1 when any misses it.
@@ -106,9 +106,11 @@ figure(`first picture after navigation: ${firsts.map((t) => t.toFixed(0)).join("
 figure(`frames: ${late.length} for ${moves} turns in ${elapsed.toFixed(0)} ms ` +
   `(goal: ${kFramesPerTurn} a turn, ${turns} turns)`,
   moves === turns && late.length === kFramesPerTurn * turns);
+const farthest = worst.map(([t, i]) => `${i + 1}: ${t.toFixed(1)}`).join(", ");
 figure(`frame lateness after its slot: median ${pct(0.5).toFixed(1)} ms, ` +
-  `p95 ${pct(0.95).toFixed(1)} ms, earliest ${late[0].toFixed(1)} ms, latest ${late[late.length - 1].toFixed(1)} ms ` +
-  `(goal: every frame within 4 ms; worst at frames ${worst.map(([t, i]) => `${i + 1}: ${t.toFixed(1)}`).join(", ")})`, late.every((t) => t >= -4 && t <= 4));
+  `p95 ${pct(0.95).toFixed(1)} ms, earliest ${late[0].toFixed(1)} ms, ` +
+  `latest ${late[late.length - 1].toFixed(1)} ms (goal: every frame within 4 ms of its slot; ` +
+  `farthest, by frame of the turn: ${farthest})`, late.every((t) => Math.abs(t) <= 4));
 figure(`main-thread busy: page ${(turnBusy * 1000).toFixed(0)} ms, ` +
   `rectangle ${(rectBusy * 1000).toFixed(0)} ms, ratio ${(turnBusy / rectBusy).toFixed(2)} ` +
   "(goal: <= 1.5)", turnBusy <= 1.5 * rectBusy);
