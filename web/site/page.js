@@ -77,6 +77,9 @@
   const ctx = canvas.getContext("2d", { alpha: false });
   const test = (self.vuvozaPage = {
     frames: [], firstPicture: null, ready: null, answers: 0, prepared: [],
+    // The tests lengthen the hold so that a tap is a tap however slowly its
+    // release comes.
+    longPressMs: kLongPressMs,
   });
 
   let M = null;
@@ -94,18 +97,39 @@
   };
   test.state = state;
 
-  // --- Frame clock: slots counted from the start, met on animation frames ----
-  const timer = { running: false, start: 0, slot: 1, raf: 0 };
-  const tick = (now) => {
-    timer.raf = 0;
-    // A late frame catches up: every slot due gets its frame, so the turn
-    // ends when its last slot comes, however the page's frames fall.
-    while (timer.running && now >= timer.start + timer.slot * kFrameMs) {
-      test.frames.push(now - (timer.start + timer.slot * kFrameMs));
+  // --- Frame clock: each frame drawn at its slot, counted from the start -----
+  // A task armed for each slot from the clock, rather than the display's
+  // frames: at 60 Hz those come up to 16.7 ms after a 30 ms slot. The canvas
+  // drawn at the slot is shown on the display's next frame, as any drawing is.
+  // Chromium wakes a chain of timeouts each armed from the last only on a
+  // coarse tick (frames came 3.5 ms late); a delayed task of high priority,
+  // or a timeout armed from a message where there is none, is woken on time.
+  // A task is never woken early but a busy machine wakes it a few
+  // milliseconds late, so it is aimed this much before its slot.
+  const kFrameLeadMs = 2;
+  const timer = { running: false, start: 0, slot: 1, armed: 0 };
+  const slotTime = () => timer.start + timer.slot * kFrameMs;
+  const untilDue = () => Math.max(0, slotTime() - kFrameLeadMs - performance.now());
+  const hop = new MessageChannel();
+  hop.port1.onmessage = (e) => setTimeout(() => tick(e.data), untilDue());
+  const arm = () => {
+    // Only the latest arming draws: a stopped or restarted clock's task is stale.
+    const armed = ++timer.armed;
+    if (self.scheduler && scheduler.postTask)
+      scheduler.postTask(() => tick(armed), { delay: untilDue(), priority: "user-blocking" });
+    else hop.port2.postMessage(armed);
+  };
+  const tick = (armed) => {
+    if (armed !== timer.armed || !timer.running) return;
+    const now = performance.now();
+    // A late task catches up: every slot due gets its frame, so the turn ends
+    // when its last slot comes and lateness never carries to the next slot.
+    while (timer.running && now >= slotTime() - kFrameLeadMs) {
+      test.frames.push(now - slotTime());
       timer.slot++;
       M._vz_next_frame();
     }
-    if (timer.running && !timer.raf) timer.raf = requestAnimationFrame(tick);
+    if (timer.running && armed === timer.armed) arm();
   };
 
   // --- The module's hooks ----------------------------------------------------
@@ -122,10 +146,11 @@
     completion() { openCompletion(); },
     frameTimer(running) {
       timer.running = !!running;
+      timer.armed++;
       if (running) {
         timer.start = performance.now();
         timer.slot = 1;
-        if (!timer.raf) timer.raf = requestAnimationFrame(tick);
+        arm();
       }
     },
     storeSet(key, value) { values[key] = value; writeStore(); },
@@ -451,7 +476,7 @@
         if (!gesture || gesture.done || gesture.off || gesture.two) return;
         gesture.done = true;
         M._vz_press(1);
-      }, kLongPressMs);
+      }, test.longPressMs);
     } else if (gesture && touches.size === 2) {
       gesture.two = true;
       clearTimeout(gesture.timer);

@@ -87,10 +87,10 @@ async function assertPicture(name) {
     `${name}: ${wrong.length} pixels differ from the desktop's picture`);
 }
 
-// The kept entry of a size, and the player's turns in it: lower case
-// counter-clockwise.
-const keptOf = (entry, rows) => entry.values[`Game/Kept${rows}`];
-const playerTurns = (entry) => keptOf(entry, 7).split(":")[5];
+// The kept game of a board of `rows` rows, as the store holds it.
+const keptOf = (entry, rows = 7) => entry.values[`Game/Kept${rows}`];
+// The player's turns of the kept 7-row game: lower case counter-clockwise.
+const playerTurns = (entry) => keptOf(entry).split(":")[5];
 
 test("the canvas shows the desktop's pictures, whole-factor and pixelated", async () => {
   await load(page);
@@ -163,6 +163,10 @@ test("a turn by key, by right button, by touch tap; undo and redo", async () => 
   const cdp = await browser.context.newCDPSession(page);
   const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
   const finger = (id, p) => ({ x: p.x, y: p.y, id, radiusX: 1, radiusY: 1, force: 1 });
+  // A tap's release never waits long enough to be a long press here.
+  const holdForever = (on) =>
+    page.evaluate((on) => { self.vuvozaPage.longPressMs = on ? 2 ** 31 - 1 : 500; }, on);
+  await holdForever(true);
   await touch("touchStart", [finger(1, at)]);
   await touch("touchEnd", []);
   await settled();
@@ -180,6 +184,7 @@ test("a turn by key, by right button, by touch tap; undo and redo", async () => 
   assert.equal(playerTurns(await stored()).slice(-1), playerTurns(await stored()).slice(-1).toUpperCase());
 
   // A long press: the right button once it has been held, nothing on release.
+  await holdForever(false);
   await touch("touchStart", [finger(1, at)]);
   await until(page, () => self.vuvozaPage.state().moveCount === 6);
   await touch("touchEnd", []);
@@ -188,6 +193,7 @@ test("a turn by key, by right button, by touch tap; undo and redo", async () => 
   assert.equal(playerTurns(await stored()).slice(-1), playerTurns(await stored()).slice(-1).toUpperCase());
 
   // A double tap is a double click: two counter-clockwise turns.
+  await holdForever(true);
   for (let i = 0; i < 2; i++) {
     await touch("touchStart", [finger(1, at)]);
     await touch("touchEnd", []);
@@ -241,7 +247,7 @@ test("the kept game comes back after a reload, and a garbled one does not", asyn
   }
   const kept = await stored();
   assert.equal(kept.version, 1);
-  assert.match(keptOf(kept, 7), /^2:6:/);
+  assert.match(keptOf(kept), /^2:6:/);
 
   await page.reload();
   await page.evaluate(() => self.vuvozaPage.ready);
@@ -255,7 +261,7 @@ test("the kept game comes back after a reload, and a garbled one does not", asyn
 
   // The counter no longer what the turns give: read as the desktop reads it,
   // it does not hold up, and the first deal is a new one.
-  const fields = keptOf(kept, 7).split(":");
+  const fields = keptOf(kept).split(":");
   fields[3] = "4";
   const warnings = [];
   page.on("console", (m) => warnings.push(m.text()));
@@ -391,7 +397,7 @@ test("the hint's tables are kept in IndexedDB and give the same hints after a re
     await until(page, () => self.vuvozaPage.answers === 1);
     await settled();
     assert.equal((await state()).moveCount, 1);
-    hinted.push(keptOf(await stored(), 7));
+    hinted.push(keptOf(await stored()));
   }
   assert.equal(hinted[0], hinted[1]);
 });
