@@ -27,6 +27,7 @@ void WindowCentring::Centre() {
 void WindowCentring::RecentreOnceFramed() {
     if (framed_ || window_->frameGeometry().size() == window_->geometry().size()) return;
     framed_ = true;
+    window_->removeEventFilter(this);
     if (onFramed_) onFramed_();
     Centre();
 }
@@ -47,6 +48,9 @@ bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::Expose && watched == window_->windowHandle()) {
         RecentreOnceFramed();
+        // One exposure is all the native window is watched for; after it,
+        // every event of the window (each key and button) would pass here.
+        window_->windowHandle()->removeEventFilter(this);
     }
     return QObject::eventFilter(watched, event);
 }

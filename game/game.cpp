@@ -63,12 +63,14 @@ void Game::Select(std::optional<GroupAddress> g) {
 }
 
 void Game::Play(GroupTurn t, TurnBy by) {
-    if (!takesInput() || phase_ == Phase::NoBoard) return;
-    if (selection_ != t.group) Select(t.group);
-    if (selection_ != t.group) return;
+    if (completionOpen_ || ended_ || phase_ == Phase::NoBoard) return;
+    if (selection_ != t.group) {
+        Select(t.group);
+        if (selection_ != t.group) return;
+    }
     ApplyPlayerTurn(deal_.position, t);
     ++dealRevision_;
-    if (isSolved()) ++solvingTurns_;
+    if (deal_.position.solved()) ++solvingTurns_;
     if (by == TurnBy::Hint) deal_.hinted = true;
     // A new turn is a new branch of the game: what was undone is gone.
     deal_.redo.clear();
@@ -76,18 +78,41 @@ void Game::Play(GroupTurn t, TurnBy by) {
     AnimateTurn(t);
 }
 
+Game::Status Game::status() const {
+    // Written out rather than through the accessors: the play layer reads it
+    // after every verb.
+    const bool input = !completionOpen_ && !ended_;
+    const bool dealt = phase_ != Phase::NoBoard;
+    Status s;
+    s.rows = deal_.position.lastRow + 1;
+    s.phase = phase_;
+    s.selection = selection_;
+    s.dealRevision = dealRevision_;
+    s.solvingTurns = solvingTurns_;
+    s.dealsShown = dealsShown_;
+    s.solved = deal_.position.inPlace == kCells;
+    s.canUndo =
+        input && dealt && (deal_.position.turns.size() > deal_.dealTurns || !earlier_.empty());
+    s.canRedo = input && dealt && (!deal_.redo.empty() || !later_.empty());
+    s.completionOpen = completionOpen_;
+    s.takesInput = input;
+    return s;
+}
+
 bool Game::canUndo() const {
-    return takesInput() && phase_ != Phase::NoBoard &&
+    return !completionOpen_ && !ended_ && phase_ != Phase::NoBoard &&
            (deal_.playerTurns() > 0 || !earlier_.empty());
 }
 
 bool Game::canRedo() const {
-    return takesInput() && phase_ != Phase::NoBoard && (!deal_.redo.empty() || !later_.empty());
+    return !completionOpen_ && !ended_ && phase_ != Phase::NoBoard &&
+           (!deal_.redo.empty() || !later_.empty());
 }
 
 void Game::Undo() {
     if (!canUndo()) return;
-    if (deal_.playerTurns() == 0) {
+    const std::size_t taken = deal_.playerTurns();
+    if (taken == 0) {
         later_.push_back({std::move(deal_), shufflePending_});
         LeftDeal back = std::move(earlier_.back());
         earlier_.pop_back();
@@ -95,13 +120,13 @@ void Game::Undo() {
         return;
     }
     const GroupTurn last = deal_.position.turns.back();
-    TakeBackPlayerTurn(deal_.position, deal_.playerTurns());
+    TakeBackPlayerTurn(deal_.position, taken);
     ++dealRevision_;
     deal_.redo.push_back(last);
-    if (!isSolved()) shufflePending_ = deal_.shuffled;
+    if (!deal_.position.solved()) shufflePending_ = deal_.shuffled;
     // Selected only now: on a completed board nothing can be, and the turn
     // taken back made it playable.
-    Select(last.group);
+    if (selection_ != last.group) Select(last.group);
     AnimateTurn({last.group, !last.clockwise});
 }
 

@@ -146,6 +146,17 @@ public:
     // Grows with every board shown as a deal shows it: a new deal, another
     // deal Undo or Redo went to, the kept game brought back.
     std::uint64_t dealsShown() const { return dealsShown_; }
+    // What follows the game from outside reads after each verb, at once: the
+    // revision counters above, the selection and what the verbs can do now.
+    struct Status {
+        int rows = 0;
+        Phase phase = Phase::NoBoard;
+        std::optional<GroupAddress> selection;
+        std::uint64_t dealRevision = 0, solvingTurns = 0, dealsShown = 0;
+        bool solved = false, canUndo = false, canRedo = false, completionOpen = false,
+             takesInput = false;
+    };
+    Status status() const;
     // Whether the deal on the table is an offered one (OfferKeptDeal) that
     // came back and has not changed since: the store holds it as it is.
     bool isDealAsOffered() const { return dealRevision_ == offeredRevision_; }

@@ -19,13 +19,9 @@ int RowsBit(int rows) {
 
 // What the listener and the stored state follow, read before a verb and
 // compared after it. Cheap to take: no copy of the deal.
-struct Session::Seen {
-    int rows;
-    std::uint64_t dealRevision;
-    std::uint64_t solvingTurns;
-    std::uint64_t dealsShown;
-    std::optional<GroupAddress> selection;
-    bool canUndo, canRedo, canHint, completionOpen, dealt;
+struct Session::Seen : Game::Status {
+    bool canHint = false;
+    bool dealt = false;
 };
 
 Session::Session(Services services)
@@ -52,17 +48,10 @@ Session::Session(Services services)
 Session::~Session() = default;
 
 Session::Seen Session::Look() const {
-    Seen seen{};
-    seen.rows = game_.rows();
-    seen.dealRevision = game_.dealRevision();
-    seen.solvingTurns = game_.solvingTurns();
-    seen.dealsShown = game_.dealsShown();
-    seen.selection = game_.selection();
-    seen.canUndo = game_.canUndo();
-    seen.canRedo = game_.canRedo();
-    seen.canHint = canHint();
-    seen.completionOpen = game_.isCompletionOpen();
-    seen.dealt = game_.phase() != Phase::NoBoard;
+    Seen seen;
+    static_cast<Game::Status&>(seen) = game_.status();
+    seen.dealt = seen.phase != Phase::NoBoard;
+    seen.canHint = seen.dealt && !seen.solved && seen.takesInput;
     return seen;
 }
 
@@ -114,11 +103,14 @@ void Session::Turn(bool clockwise) {
     Settle(before);
 }
 
-void Session::Press(bool clockwise) {
+bool Session::Press(bool clockwise) {
     const Seen before = Look();
-    game_.LeaveTitle();
-    if (const std::optional<GroupAddress> g = game_.selection()) game_.Play({*g, clockwise});
+    if (!before.dealt)
+        game_.LeaveTitle();
+    else if (before.selection)
+        game_.Play({*before.selection, clockwise});
     Settle(before);
+    return before.phase == Phase::Ready && before.solved && before.takesInput;
 }
 
 bool Session::canHint() const {

@@ -83,8 +83,10 @@ public:
     // A turn of the selected group, if there is one.
     void Turn(bool clockwise);
     // A button press on the board: on the title screen the first deal (which
-    // selects nothing), else a turn of the selected group.
-    void Press(bool clockwise);
+    // selects nothing), else a turn of the selected group. Returns whether it
+    // met a solved board at rest, which does not play: the window may say how
+    // a puzzle is dealt.
+    bool Press(bool clockwise);
     // Asks for a hint; its turn is played when the answer comes, if the board
     // is still the one asked about. Nothing while an answer is on its way, on
     // the title screen, on a solved board or with the message open.

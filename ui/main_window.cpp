@@ -270,7 +270,7 @@ void MainWindow::CheckSizeItem() {
 void MainWindow::Run(Command c) {
     // The keys come here directly and the menus through the action: a
     // disabled command (all of them after Quit) runs nothing either way.
-    if (!action(c)->isEnabled()) return;
+    if (!commands_.action(c)->isEnabled()) return;
     // A command chosen from an open menu, by its item or by a key the menu
     // shows beside one, closes the menu as choosing any item does.
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -362,12 +362,9 @@ void MainWindow::PointerMovedTo(QPointF client) {
 }
 
 void MainWindow::ButtonPressed(Qt::MouseButton button) {
-    // A solved board at rest does not play; a new player pressing it is told
-    // how to get a puzzle rather than met with nothing.
-    const bool restsSolved =
-        game().phase() == Phase::Ready && game().isSolved() && game().takesInput();
-    session_.Press(button == Qt::RightButton);
-    if (restsSolved) TellHowToDeal();
+    // A new player pressing the solved board is told how to get a puzzle
+    // rather than met with nothing.
+    if (session_.Press(button == Qt::RightButton)) TellHowToDeal();
 }
 
 void MainWindow::TellHowToDeal() {
@@ -396,7 +393,7 @@ void MainWindow::KeyPressed(const KeyPress& press) {
         Run(Command::FullScreen);
         return;
     }
-    const KeyDecision d = DecideKey(press, game().selection().has_value());
+    const KeyDecision d = DecideKey(press, session_.game().selection().has_value());
     if (d.leavesTitle) session_.LeaveTitle();
     if (d.command)
         Run(*d.command);
