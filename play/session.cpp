@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,15 @@ namespace {
 
 int RowsBit(int rows) {
     return 1 << rows;
+}
+
+constexpr std::string_view kDealKey = "Property/Deal";
+
+// The board of a deal as it was dealt: where its own turns lead.
+Position DealtPosition(const PlayedDeal& deal) {
+    Position p = SolvedPosition(deal.position.lastRow);
+    for (std::size_t i = 0; i < deal.dealTurns; ++i) ApplyDealTurn(p, deal.position.turns[i]);
+    return p;
 }
 
 }  // namespace
@@ -32,6 +42,7 @@ Session::Session(Services services)
     : services_(std::move(services)),
       game_(services_.drawing, services_.platform,
             ReadLayers(services_.store).value_or(kMaxLastRow)),
+      kind_(ParseDealKind(services_.store.Value(kDealKey).value_or(std::string()))),
       self_(std::make_shared<Session*>(this)) {
     // Read once, each size's kept game offered to the first deal of its size.
     // One that does not hold up is left in the store as it is: the next game
@@ -73,27 +84,130 @@ void Session::LeaveTitle() {
 }
 
 void Session::Shuffle() {
+    if (!game_.takesInput()) return;
+    if (deals_ && DealtKind(kind_, game_.lastRow()) != DealKind::Classic()) {
+        AskDeal(std::nullopt);
+        return;
+    }
     const Seen before = Look();
+    CancelDeal();
     game_.Shuffle();
+    Settle(before);
+}
+
+void Session::ChooseDealKind(DealKind kind) {
+    kind_ = kind;
+    // A store that cannot be written costs the setting, not the game.
+    services_.store.Set(kDealKey, FormatDealKind(kind));
+}
+
+void Session::PlayCode(const CodedDeal& coded) {
+    if (!deals_ || !game_.takesInput()) return;
+    AskDeal(coded);
+}
+
+void Session::AskDeal(const std::optional<CodedDeal>& coded) {
+    const bool wasPreparing = isPreparingDeal();
+    const std::uint64_t asked = ++dealsAsked_;
+    auto answer = [self = std::weak_ptr<Session*>(self_), asked](DealService::Ready ready) {
+        if (const std::shared_ptr<Session*> session = self.lock())
+            (*session)->DealReady(asked, std::move(ready));
+    };
+    if (coded)
+        deals_->PrepareCoded(*coded, std::move(answer));
+    else
+        deals_->Prepare(kind_, game_.lastRow(), services_.platform.RandomValue(),
+                        std::move(answer));
+    if (!wasPreparing && listener_) {
+        PlayChanges changes;
+        changes.preparing = true;
+        listener_(changes);
+    }
+}
+
+void Session::DealReady(std::uint64_t asked, DealService::Ready ready) {
+    if (asked != dealsAsked_ || !isPreparingDeal() || game_.hasEnded()) return;
+    dealsAnswered_ = dealsAsked_;
+    const Seen before = Look();
+    if (ready.shortest)
+        shortest_[EncodeDealCode(ready.position.cells, ready.position.lastRow)] = ready.shortest;
+    // A board completed while its next deal was on its way keeps its
+    // message: the deal is dropped.
+    game_.DealPrepared(std::move(ready.position));
+    PlayChanges changes;
+    changes.preparing = true;
+    Settle(before, changes);
+}
+
+void Session::CancelDeal() {
+    if (!isPreparingDeal()) return;
+    dealsAnswered_ = dealsAsked_;
+    if (deals_) deals_->Cancel();
+    if (listener_) {
+        PlayChanges changes;
+        changes.preparing = true;
+        listener_(changes);
+    }
+}
+
+void Session::Restart() {
+    const Seen before = Look();
+    CancelDeal();
+    game_.Restart();
     Settle(before);
 }
 
 void Session::ChooseRows(int rows) {
     const Seen before = Look();
+    if (game_.takesInput() && rows - 1 != game_.lastRow()) CancelDeal();
     game_.SetSize(rows - 1);
     Settle(before);
 }
 
 void Session::Undo() {
     const Seen before = Look();
+    if (game_.canUndo()) CancelDeal();
     game_.Undo();
     Settle(before);
 }
 
 void Session::Redo() {
     const Seen before = Look();
+    if (game_.canRedo()) CancelDeal();
     game_.Redo();
     Settle(before);
+}
+
+bool Session::canRestart() const {
+    return game_.takesInput() && game_.phase() != Phase::NoBoard &&
+           (game_.deal().playerTurns() > 0 || !game_.deal().redo.empty());
+}
+
+std::optional<std::string> Session::dealCode() const {
+    if (game_.phase() == Phase::NoBoard || !game_.deal().shuffled) return std::nullopt;
+    const Position dealt = DealtPosition(game_.deal());
+    if (dealt.solved()) return std::nullopt;
+    return EncodeDealCode(dealt.cells, dealt.lastRow);
+}
+
+std::optional<KnownShortest> Session::shortest() const {
+    if (game_.phase() == Phase::NoBoard || !game_.deal().shuffled) return std::nullopt;
+    const Position dealt = DealtPosition(game_.deal());
+    const auto found = shortest_.find(EncodeDealCode(dealt.cells, dealt.lastRow));
+    return found == shortest_.end() ? std::nullopt : found->second;
+}
+
+void Session::LookForShortest() {
+    if (!deals_ || game_.phase() == Phase::NoBoard || !game_.deal().shuffled) return;
+    Position dealt = DealtPosition(game_.deal());
+    std::string code = EncodeDealCode(dealt.cells, dealt.lastRow);
+    if (shortest_.contains(code)) return;
+    shortest_[code] = std::nullopt;
+    deals_->FindShortest(
+        dealt, [self = std::weak_ptr<Session*>(self_), code](std::optional<KnownShortest> found) {
+            if (const std::shared_ptr<Session*> session = self.lock())
+                (*session)->shortest_[code] = found;
+        });
 }
 
 void Session::Select(std::optional<GroupAddress> g) {
@@ -169,6 +283,8 @@ void Session::ShowPosition(Position p) {
 }
 
 void Session::End() {
+    if (isPreparingDeal() && deals_) deals_->Cancel();
+    dealsAnswered_ = dealsAsked_;
     game_.End();
     hintAsked_.reset();
 }
@@ -191,6 +307,7 @@ void Session::Settle(const Seen& before, PlayChanges changes) {
         changes.solved = true;
     }
     if (now.dealRevision != before.dealRevision) StoreKeptGame();
+    if (changes.dealt) LookForShortest();
     // A size's tables are wanted once a scrambled board of it is on the
     // table: before that there is nothing to hint.
     if (game_.isDealToKeep() && !(preparedRows_ & RowsBit(now.rows))) {
