@@ -279,7 +279,9 @@ void Session::DismissCompletion() {
 void Session::ShowPosition(Position p) {
     const Seen before = Look();
     game_.SetPosition(std::move(p));
+    showingPosition_ = true;
     Settle(before);
+    showingPosition_ = false;
 }
 
 void Session::End() {
@@ -307,7 +309,7 @@ void Session::Settle(const Seen& before, PlayChanges changes) {
         changes.solved = true;
     }
     if (now.dealRevision != before.dealRevision) StoreKeptGame();
-    if (changes.dealt) LookForShortest();
+    if (changes.dealt && !showingPosition_) LookForShortest();
     // A size's tables are wanted once a scrambled board of it is on the
     // table: before that there is nothing to hint.
     if (game_.isDealToKeep() && !(preparedRows_ & RowsBit(now.rows))) {

@@ -116,7 +116,8 @@ public:
     // Draws the game afresh as it stands (Game::Redraw); changes nothing.
     void Redraw() { game_.Redraw(); }
     // Shows p in place of the board, as a deal shows a new one
-    // (Game::SetPosition).
+    // (Game::SetPosition). It is no deal of its own: nothing looks for its
+    // shortest way.
     void ShowPosition(Position p);
     // The program is ending: nothing acts any more and no answer is played.
     void End();
@@ -180,6 +181,8 @@ private:
     // The shortest ways known, by the code of the board as dealt; nothing
     // while asked for and not answered.
     std::map<std::string, std::optional<KnownShortest>> shortest_;
+    // Set while ShowPosition settles.
+    bool showingPosition_ = false;
     // Answers hold a weak reference: one that arrives after the session is
     // gone finds nothing to call.
     std::shared_ptr<Session*> self_;

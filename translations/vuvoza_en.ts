@@ -461,6 +461,14 @@ defines them. Any other argument is ignored.
         <source>%1で完成、記録に並びました（%2）</source>
         <translation>Solved in %1, equalling the record (%2).</translation>
     </message>
+    <message>
+        <source>%1。最短は %2 手</source>
+        <translation>%1 Shortest way: %2.</translation>
+    </message>
+    <message>
+        <source>%1。知られている最短は %2 手</source>
+        <translation>%1 Best known way: %2.</translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>

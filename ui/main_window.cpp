@@ -53,6 +53,16 @@ constexpr int kNoteMs = 4000;
 // How long a deal may take before the title says it is on its way.
 constexpr int kPreparingNoteMs = 250;
 
+// The completion's line with the deal's shortest way after it, where known
+// by the time the message opens.
+QString WithShortest(const QString& line, const std::optional<KnownShortest>& shortest) {
+    if (!shortest) return line;
+    const char* text = shortest->exact
+                           ? QT_TRANSLATE_NOOP("Records", "%1。最短は %2 手")
+                           : QT_TRANSLATE_NOOP("Records", "%1。知られている最短は %2 手");
+    return QCoreApplication::translate("Records", text).arg(line, QString::number(shortest->turns));
+}
+
 // The kinds in the Deal menu's order.
 DealKind KindAt(int item) {
     if (item == 0) return DealKind::Classic();
@@ -132,8 +142,11 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
                 QCoreApplication::translate("MainWindow", "Vuvoza: 問題を用意しています…"));
     });
     platform_.SetFrameHandler([this] { session_.NextFrame(); });
-    platform_.SetCompletionLine(
-        [this] { return session_.solve() ? CompletionLine(*session_.solve()) : QString(); });
+    platform_.SetCompletionLine([this] {
+        return session_.solve()
+                   ? WithShortest(CompletionLine(*session_.solve()), session_.shortest())
+                   : QString();
+    });
     platform_.SetDismissHandler([this] { session_.DismissCompletion(); });
     MakeBoardAccessible(board_, game());
 

@@ -15,6 +15,7 @@
 #include "ui/deal_code_text.h"
 #include "ui/translation.h"
 
+using namespace Qt::StringLiterals;
 using namespace vuvoza;
 using namespace vuvoza::testing;
 
@@ -246,6 +247,43 @@ private slots:
         QTest::addColumn<bool>("byKey");
         QTest::newRow("menu") << false;
         QTest::newRow("Ctrl+R") << true;
+    }
+
+    // The completion's line adds the deal's shortest way: exact on 4 and 5
+    // rows, the best known on 6 and 7 (there the deal's own way back, at most
+    // as long as its turns).
+    void theCompletionLineGivesTheShortestWay() {
+        QTranslator english;
+        QVERIFY(LoadCatalogue(english, Catalogue::English));
+        QCoreApplication::installTranslator(&english);
+        {
+            auto w = Open();
+            w->session().ChooseRows(7);
+            const std::uint64_t classic = w->game().dealsShown();
+            w->action(Command::Shuffle)->trigger();
+            QVERIFY(w->game().dealsShown() != classic);
+            QVERIFY(QTest::qWaitFor([&] { return w->session().shortest().has_value(); }, 10000));
+            QVERIFY(!w->session().shortest()->exact);
+            QVERIFY(w->session().shortest()->turns <= int(w->game().deal().dealTurns));
+
+            w->session().ChooseRows(4);
+            w->dealMenu()->actions()[3]->trigger();  // 2 turns
+            const std::uint64_t shown = w->game().dealsShown();
+            w->action(Command::Shuffle)->trigger();
+            QVERIFY(WaitForDeal(*w, shown));
+            QCOMPARE(w->session().shortest(), std::optional<KnownShortest>({2, true}));
+            const std::vector<GroupTurn> turns = w->game().deal().position.turns;
+            for (auto t = turns.rbegin(); t != turns.rend(); ++t)
+                w->session().Play({t->group, !t->clockwise});
+            QMessageBox* box = WaitForCompletion(*w);
+            QVERIFY(box);
+            QCOMPARE(box->informativeText(),
+                     u"Solved in 2 turns: a new record. Shortest way: 2."_s);
+            QVERIFY(LineBeneathIsOneLine(*box));
+            box->accept();
+            QTRY_VERIFY(!w->platform().completionMessage());
+        }
+        QCoreApplication::removeTranslator(&english);
     }
 
     // Play a deal code opens a dialog with the clipboard's first line in it;
