@@ -113,6 +113,8 @@ void Session::AskDeal(const std::optional<CodedDeal>& coded) {
         if (const std::shared_ptr<Session*> session = self.lock())
             (*session)->DealReady(asked, std::move(ready));
     };
+    kindAsked_.reset();
+    if (!coded) kindAsked_ = DealtKind(kind_, game_.lastRow());
     if (coded)
         deals_->PrepareCoded(*coded, std::move(answer));
     else
@@ -129,8 +131,17 @@ void Session::DealReady(std::uint64_t asked, DealService::Ready ready) {
     if (asked != dealsAsked_ || !isPreparingDeal() || game_.hasEnded()) return;
     dealsAnswered_ = dealsAsked_;
     const Seen before = Look();
-    if (ready.shortest)
-        shortest_[EncodeDealCode(ready.position.cells, ready.position.lastRow)] = ready.shortest;
+    const std::string code = EncodeDealCode(ready.position.cells, ready.position.lastRow);
+    if (ready.shortest) shortest_[code] = ready.shortest;
+    // A coded board is judged with the deals of its distance where that is
+    // known exactly, else with any board's.
+    DealKind kind = DealKind::Any();
+    if (kindAsked_)
+        kind = *kindAsked_;
+    else if (ready.shortest && ready.shortest->exact && ready.shortest->turns >= 1 &&
+             ready.shortest->turns <= kMaxDealDistance)
+        kind = DealKind::Distance(ready.shortest->turns);
+    kindOf_[code] = FormatDealKind(kind);
     // A board completed while its next deal was on its way keeps its
     // message: the deal is dropped.
     game_.DealPrepared(std::move(ready.position));
@@ -337,11 +348,18 @@ void Session::StoreKeptGame() {
 
 void Session::JudgeCompletion() {
     const int lastRow = game_.lastRow();
-    solve_ = JudgeSolve(game_.deal(), ReadRecord(services_.store, lastRow),
+    const Position dealt = DealtPosition(game_.deal());
+    const auto named = kindOf_.find(EncodeDealCode(dealt.cells, dealt.lastRow));
+    const std::string kind = named == kindOf_.end() ? "classic" : named->second;
+    solve_ = JudgeSolve(game_.deal(), ReadKindRecord(services_.store, lastRow, kind),
                         services_.today ? services_.today() : std::string());
     // A store that cannot be written costs the record, not the game.
-    if (solve_->kind == Solve::Kind::NewRecord)
-        WriteRecord(services_.store, lastRow, *solve_->record);
+    if (solve_->kind == Solve::Kind::NewRecord) {
+        WriteKindRecord(services_.store, lastRow, kind, *solve_->record);
+        const std::optional<KnownShortest> way = shortest();
+        WriteRecordWay(services_.store, lastRow, kind,
+                       way ? std::optional<int>(way->turns) : std::nullopt);
+    }
 }
 
 void Session::Say(const std::string& line) const {

@@ -181,6 +181,12 @@ private:
     // The shortest ways known, by the code of the board as dealt; nothing
     // while asked for and not answered.
     std::map<std::string, std::optional<KnownShortest>> shortest_;
+    // The kind each deal was dealt as (FormatDealKind's words), by the code
+    // of its board; classic where not named. Its records are that kind's.
+    std::map<std::string, std::string> kindOf_;
+    // The kind of the deal asked for: nothing for a code, whose kind is its
+    // distance where known.
+    std::optional<DealKind> kindAsked_;
     // Set while ShowPosition settles.
     bool showingPosition_ = false;
     // Answers hold a weak reference: one that arrives after the session is

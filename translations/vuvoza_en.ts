@@ -469,6 +469,18 @@ defines them. Any other argument is ignored.
         <source>%1。知られている最短は %2 手</source>
         <translation>%1 Best known way: %2.</translation>
     </message>
+    <message>
+        <source>%1、どの盤でも</source>
+        <translation>%1, any board</translation>
+    </message>
+    <message>
+        <source>%1、%2 手の問題</source>
+        <translation>%1, %2 turns from home</translation>
+    </message>
+    <message>
+        <source>その問題の最短</source>
+        <translation>Its deal&apos;s shortest</translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>

@@ -13,6 +13,7 @@
 #include "game/deal_kind.h"
 #include "tests/ui/window_support.h"
 #include "ui/deal_code_text.h"
+#include "ui/records_dialog.h"
 #include "ui/translation.h"
 
 using namespace Qt::StringLiterals;
@@ -282,6 +283,15 @@ private slots:
             QVERIFY(LineBeneathIsOneLine(*box));
             box->accept();
             QTRY_VERIFY(!w->platform().completionMessage());
+            // The record is the distance's own, beside its deal's shortest.
+            QCOMPARE(w->settings().Value("Records/4"), std::nullopt);
+            QVERIFY(w->settings().Value("Records/4-2").value_or("").starts_with("2:"));
+            QCOMPARE(w->settings().Value("RecordWays/4-2"), std::optional<std::string>("2"));
+            const QList<QStringList> rows = RecordsDialog::Rows(w->settings());
+            QCOMPARE(rows.size(), 5);
+            QCOMPARE(rows[0][1], u"—"_s);
+            QCOMPARE(rows[4].first(), u"4 rows, 2 turns from home"_s);
+            QCOMPARE(rows[4].last(), u"2 turns"_s);
         }
         QCoreApplication::removeTranslator(&english);
     }
