@@ -290,7 +290,7 @@ TEST_F(SessionTest, RestartDealsTheBoardAsDealt) {
     DealOneTurnAway(g);
     const Position dealt = session->game().position();
     EXPECT_FALSE(session->canRestart());
-    const GroupAddress other{1, 2};
+    const GroupAddress other{2, 2};
     session->Play({other, true});
     session->Play({other, true});
     RunFrames();
