@@ -127,6 +127,23 @@ private slots:
         QTest::newRow("13 turns") << 14;
     }
 
+    // A deal that takes longer than a moment (the first 5-row distance deal
+    // builds the exact tables, seconds) says so in the title until it is
+    // dealt; the board meanwhile stays as it was.
+    void aLongerDealSaysSoInTheTitle() {
+        auto w = Open();
+        DealUnsolved(*w, 4);
+        const Position before = w->game().position();
+        w->dealMenu()->actions()[14]->trigger();  // 13 turns
+        const std::uint64_t shown = w->game().dealsShown();
+        w->action(Command::Shuffle)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), u"Vuvoza: 問題を用意しています…"_s, 2000);
+        QCOMPARE(w->game().position(), before);
+        QVERIFY(WaitForDeal(*w, shown));
+        QCOMPARE(w->windowTitle(), u"Vuvoza"_s);
+        QCOMPARE(w->game().deal().dealTurns, std::size_t(13));
+    }
+
     // The board of a code at its own size, at counter 0, undone like a
     // Shuffle; its code is what Copy deal code puts on the clipboard, by the
     // menu and by Ctrl+C.
