@@ -28,6 +28,39 @@ void Game::Shuffle() {
     NewDeal(lastRow(), true);
 }
 
+void Game::DealPrepared(Position p) {
+    if (!takesInput() || p.lastRow < kMinLastRow || p.lastRow > kMaxLastRow) return;
+    std::optional<PlayedDeal>& kept = offered_[static_cast<std::size_t>(lastRow() - kMinLastRow)];
+    if (phase_ == Phase::NoBoard && kept) {
+        earlier_.push_back({std::move(*kept), true});
+        kept.reset();
+    }
+    StopAnimation();
+    if (phase_ != Phase::NoBoard) earlier_.push_back({std::move(deal_), shufflePending_});
+    later_.clear();
+    shufflePending_ = true;
+    p.moveCount = 0;
+    const std::size_t dealt = p.turns.size();
+    deal_ = {std::move(p), dealt, {}, true, false};
+    ShowNewBoard();
+}
+
+void Game::Restart() {
+    if (!takesInput() || phase_ == Phase::NoBoard) return;
+    if (deal_.playerTurns() == 0 && deal_.redo.empty()) return;
+    StopAnimation();
+    // The board as dealt is where the deal's own turns lead.
+    Position dealt = SolvedPosition(lastRow());
+    for (std::size_t i = 0; i < deal_.dealTurns; ++i) ApplyDealTurn(dealt, deal_.position.turns[i]);
+    // A hint seen on the deal stays seen: its solve still sets no record.
+    PlayedDeal again{std::move(dealt), deal_.dealTurns, {}, deal_.shuffled, deal_.hinted};
+    earlier_.push_back({std::move(deal_), shufflePending_});
+    later_.clear();
+    shufflePending_ = again.shuffled;
+    deal_ = std::move(again);
+    ShowNewBoard();
+}
+
 bool Game::SetSize(int lastRow) {
     if (!takesInput() || lastRow < kMinLastRow || lastRow > kMaxLastRow) return false;
     // A size whose kept game has not come back yet brings it back.

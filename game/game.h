@@ -60,6 +60,17 @@ public:
     // values (so a platform whose values keep solving the board never lets it
     // return).
     void Shuffle();
+    // Deals p, a board prepared whole elsewhere, as Shuffle deals one: it
+    // becomes a scrambled deal at counter 0 (its turns the deal's own, which
+    // must lead from the solved board to it), the board on the table kept for
+    // Undo, the shuffle pending after it. p may be of another size than the
+    // table's; it must be a reachable, unsolved arrangement.
+    void DealPrepared(Position p);
+    // Deals the board on the table again as it was dealt: counter 0, the
+    // player's turns gone (a hint seen on it stays seen), the board as it
+    // stood kept for Undo as a deal keeps one. Nothing on the title screen or on a deal not yet
+    // turned.
+    void Restart();
     // Another board size, lastRow kMinLastRow..kMaxLastRow: deals a board of
     // it, scrambled while a shuffle is pending, else solved. Returns whether
     // the size changed; the current size or one out of range does nothing.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,15 @@ namespace {
 
 int RowsBit(int rows) {
     return 1 << rows;
+}
+
+constexpr std::string_view kDealKey = "Property/Deal";
+
+// The board of a deal as it was dealt: where its own turns lead.
+Position DealtPosition(const PlayedDeal& deal) {
+    Position p = SolvedPosition(deal.position.lastRow);
+    for (std::size_t i = 0; i < deal.dealTurns; ++i) ApplyDealTurn(p, deal.position.turns[i]);
+    return p;
 }
 
 }  // namespace
@@ -28,6 +38,7 @@ Session::Session(Services services)
     : services_(std::move(services)),
       game_(services_.drawing, services_.platform,
             ReadLayers(services_.store).value_or(kMaxLastRow)),
+      kind_(ParseDealKind(services_.store.Value(kDealKey).value_or(std::string()))),
       self_(std::make_shared<Session*>(this)) {
     // Read once, each size's kept game offered to the first deal of its size.
     // One that does not hold up is left in the store as it is: the next game
@@ -62,27 +73,141 @@ void Session::LeaveTitle() {
 }
 
 void Session::Shuffle() {
+    if (!game_.takesInput()) return;
+    if (deals_ && DealtKind(kind_, game_.lastRow()) != DealKind::Classic()) {
+        AskDeal(std::nullopt);
+        return;
+    }
     const Seen before = Look();
+    CancelDeal();
     game_.Shuffle();
+    Settle(before);
+}
+
+void Session::ChooseDealKind(DealKind kind) {
+    kind_ = kind;
+    // A store that cannot be written costs the setting, not the game.
+    services_.store.Set(kDealKey, FormatDealKind(kind));
+}
+
+void Session::PlayCode(const CodedDeal& coded) {
+    if (!deals_ || !game_.takesInput()) return;
+    AskDeal(coded);
+}
+
+void Session::AskDeal(const std::optional<CodedDeal>& coded) {
+    const bool wasPreparing = isPreparingDeal();
+    const std::uint64_t asked = ++dealsAsked_;
+    auto answer = [self = std::weak_ptr<Session*>(self_), asked](DealService::Ready ready) {
+        if (const std::shared_ptr<Session*> session = self.lock())
+            (*session)->DealReady(asked, std::move(ready));
+    };
+    kindAsked_.reset();
+    if (!coded) kindAsked_ = DealtKind(kind_, game_.lastRow());
+    if (coded)
+        deals_->PrepareCoded(*coded, std::move(answer));
+    else
+        deals_->Prepare(kind_, game_.lastRow(), services_.platform.RandomValue(),
+                        std::move(answer));
+    if (!wasPreparing && listener_) {
+        PlayChanges changes;
+        changes.preparing = true;
+        listener_(changes);
+    }
+}
+
+void Session::DealReady(std::uint64_t asked, DealService::Ready ready) {
+    if (asked != dealsAsked_ || !isPreparingDeal() || game_.hasEnded()) return;
+    dealsAnswered_ = dealsAsked_;
+    const Seen before = Look();
+    const std::string code = EncodeDealCode(ready.position.cells, ready.position.lastRow);
+    if (ready.shortest) shortest_[code] = ready.shortest;
+    // A coded board is judged with the deals of its distance where that is
+    // known exactly, else with any board's.
+    DealKind kind = DealKind::Any();
+    if (kindAsked_)
+        kind = *kindAsked_;
+    else if (ready.shortest && ready.shortest->exact && ready.shortest->turns >= 1 &&
+             ready.shortest->turns <= kMaxDealDistance)
+        kind = DealKind::Distance(ready.shortest->turns);
+    kindOf_[code] = FormatDealKind(kind);
+    // A board completed while its next deal was on its way keeps its
+    // message: the deal is dropped.
+    game_.DealPrepared(std::move(ready.position));
+    PlayChanges changes;
+    changes.preparing = true;
+    Settle(before, changes);
+}
+
+void Session::CancelDeal() {
+    if (!isPreparingDeal()) return;
+    dealsAnswered_ = dealsAsked_;
+    if (deals_) deals_->Cancel();
+    if (listener_) {
+        PlayChanges changes;
+        changes.preparing = true;
+        listener_(changes);
+    }
+}
+
+void Session::Restart() {
+    const Seen before = Look();
+    CancelDeal();
+    game_.Restart();
     Settle(before);
 }
 
 void Session::ChooseRows(int rows) {
     const Seen before = Look();
+    if (game_.takesInput() && rows - 1 != game_.lastRow()) CancelDeal();
     game_.SetSize(rows - 1);
     Settle(before);
 }
 
 void Session::Undo() {
     const Seen before = Look();
+    if (game_.canUndo()) CancelDeal();
     game_.Undo();
     Settle(before);
 }
 
 void Session::Redo() {
     const Seen before = Look();
+    if (game_.canRedo()) CancelDeal();
     game_.Redo();
     Settle(before);
+}
+
+bool Session::canRestart() const {
+    return game_.takesInput() && game_.phase() != Phase::NoBoard &&
+           (game_.deal().playerTurns() > 0 || !game_.deal().redo.empty());
+}
+
+std::optional<std::string> Session::dealCode() const {
+    if (game_.phase() == Phase::NoBoard || !game_.deal().shuffled) return std::nullopt;
+    const Position dealt = DealtPosition(game_.deal());
+    if (dealt.solved()) return std::nullopt;
+    return EncodeDealCode(dealt.cells, dealt.lastRow);
+}
+
+std::optional<KnownShortest> Session::shortest() const {
+    if (game_.phase() == Phase::NoBoard || !game_.deal().shuffled) return std::nullopt;
+    const Position dealt = DealtPosition(game_.deal());
+    const auto found = shortest_.find(EncodeDealCode(dealt.cells, dealt.lastRow));
+    return found == shortest_.end() ? std::nullopt : found->second;
+}
+
+void Session::LookForShortest() {
+    if (!deals_ || game_.phase() == Phase::NoBoard || !game_.deal().shuffled) return;
+    Position dealt = DealtPosition(game_.deal());
+    std::string code = EncodeDealCode(dealt.cells, dealt.lastRow);
+    if (shortest_.contains(code)) return;
+    shortest_[code] = std::nullopt;
+    deals_->FindShortest(
+        dealt, [self = std::weak_ptr<Session*>(self_), code](std::optional<KnownShortest> found) {
+            if (const std::shared_ptr<Session*> session = self.lock())
+                (*session)->shortest_[code] = found;
+        });
 }
 
 void Session::Select(std::optional<GroupAddress> g) {
@@ -158,10 +283,14 @@ void Session::DismissCompletion() {
 void Session::ShowPosition(Position p) {
     const Seen before = Look();
     game_.SetPosition(std::move(p));
+    showingPosition_ = true;
     Settle(before);
+    showingPosition_ = false;
 }
 
 void Session::End() {
+    if (isPreparingDeal() && deals_) deals_->Cancel();
+    dealsAnswered_ = dealsAsked_;
     game_.End();
     hintAsked_.reset();
 }
@@ -184,6 +313,7 @@ void Session::Settle(const Seen& before, PlayChanges changes) {
         changes.solved = true;
     }
     if (now.dealRevision != before.dealRevision) StoreKeptGame();
+    if (changes.dealt && !showingPosition_) LookForShortest();
     // A size's tables are wanted once a scrambled board of it is on the
     // table: before that there is nothing to hint.
     if (game_.isDealToKeep()) PrepareTables();
@@ -215,11 +345,18 @@ void Session::StoreKeptGame() {
 
 void Session::JudgeCompletion() {
     const int lastRow = game_.lastRow();
-    solve_ = JudgeSolve(game_.deal(), ReadRecord(services_.store, lastRow),
+    const Position dealt = DealtPosition(game_.deal());
+    const auto named = kindOf_.find(EncodeDealCode(dealt.cells, dealt.lastRow));
+    const std::string kind = named == kindOf_.end() ? "classic" : named->second;
+    solve_ = JudgeSolve(game_.deal(), ReadKindRecord(services_.store, lastRow, kind),
                         services_.today ? services_.today() : std::string());
     // A store that cannot be written costs the record, not the game.
-    if (solve_->kind == Solve::Kind::NewRecord)
-        WriteRecord(services_.store, lastRow, *solve_->record);
+    if (solve_->kind == Solve::Kind::NewRecord) {
+        WriteKindRecord(services_.store, lastRow, kind, *solve_->record);
+        const std::optional<KnownShortest> way = shortest();
+        WriteRecordWay(services_.store, lastRow, kind,
+                       way ? std::optional<int>(way->turns) : std::nullopt);
+    }
 }
 
 void Session::Say(const std::string& line) const {

@@ -13,11 +13,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "game/deal_code.h"
+#include "game/deal_kind.h"
 #include "game/game.h"
+#include "play/deal_service.h"
 #include "play/hint_service.h"
 #include "store/records.h"
 #include "store/store.h"
@@ -42,8 +46,10 @@ struct PlayChanges {
     bool solved = false;
     // A hint's turn was played on this group: the pointer should go there.
     std::optional<GroupAddress> hinted;
+    // A deal began or stopped being prepared (isPreparingDeal()).
+    bool preparing = false;
 
-    bool any() const { return board || rows || commands || dealt || solved || hinted; }
+    bool any() const { return board || rows || commands || dealt || solved || hinted || preparing; }
 };
 
 class Session {
@@ -67,12 +73,28 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // Who prepares the deals of every kind but classic, and of codes; must
+    // outlive the session. Without one every Shuffle is classic and no code
+    // is dealt.
+    void SetDealService(DealService* deals) { deals_ = deals; }
+
     using Listener = std::function<void(const PlayChanges&)>;
     void SetListener(Listener listener) { listener_ = std::move(listener); }
 
     // --- Verbs, as Game has them (game/game.h) ------------------------------
     void LeaveTitle();
+    // A new deal of the chosen kind as the size deals it (DealtKind): the
+    // classic one at once, as Game::Shuffle deals it; any other prepared in
+    // the background and dealt when ready, as Game::DealPrepared deals it,
+    // if the game still takes input then.
     void Shuffle();
+    // What Shuffle deals from now on, stored at once as Property/Deal.
+    void ChooseDealKind(DealKind kind);
+    // The board of a code at its own size, prepared and dealt as Shuffle
+    // deals a prepared one.
+    void PlayCode(const CodedDeal& coded);
+    // The deal on the table again as it was dealt (Game::Restart).
+    void Restart();
     // A board of `rows` rows (4..7); a size out of range does nothing.
     void ChooseRows(int rows);
     void Undo();
@@ -96,7 +118,8 @@ public:
     // Draws the game afresh as it stands (Game::Redraw); changes nothing.
     void Redraw() { game_.Redraw(); }
     // Shows p in place of the board, as a deal shows a new one
-    // (Game::SetPosition).
+    // (Game::SetPosition). It is no deal of its own: nothing looks for its
+    // shortest way.
     void ShowPosition(Position p);
     // The program is ending: nothing acts any more and no answer is played.
     void End();
@@ -107,6 +130,16 @@ public:
     // The last completion's judgement, for the message's line.
     const std::optional<Solve>& solve() const { return solve_; }
     bool canHint() const;
+    DealKind dealKind() const { return kind_; }
+    // Whether Restart would deal anything: turns made or undone on a deal.
+    bool canRestart() const;
+    // The code of the deal on the table as dealt; nothing on the title
+    // screen or for a board dealt solved.
+    std::optional<std::string> dealCode() const;
+    // Whether a deal asked for is still being prepared.
+    bool isPreparingDeal() const { return dealsAsked_ != dealsAnswered_; }
+    // The shortest way home of the deal on the table as dealt, once known.
+    std::optional<KnownShortest> shortest() const;
 
 private:
     struct Seen;
@@ -120,6 +153,14 @@ private:
     void JudgeCompletion();
     void HintAnswered(std::uint64_t asked, std::optional<GroupTurn> hint);
     void Say(const std::string& line) const;
+    // Asks the deal service for a deal; `coded`, if given, instead of one of
+    // the chosen kind.
+    void AskDeal(const std::optional<CodedDeal>& coded);
+    void DealReady(std::uint64_t asked, DealService::Ready ready);
+    void CancelDeal();
+    // Asks for the shortest way of the deal on the table unless known or
+    // asked for.
+    void LookForShortest();
 
     Services services_;
     Game game_;
@@ -136,6 +177,22 @@ private:
     unsigned keptInStore_ = 0;
     // The sizes whose tables have been asked for.
     unsigned preparedRows_ = 0;
+    DealService* deals_ = nullptr;
+    DealKind kind_;
+    // Deals asked for and answered (or dropped): only the latest is dealt.
+    std::uint64_t dealsAsked_ = 0;
+    std::uint64_t dealsAnswered_ = 0;
+    // The shortest ways known, by the code of the board as dealt; nothing
+    // while asked for and not answered.
+    std::map<std::string, std::optional<KnownShortest>> shortest_;
+    // The kind each deal was dealt as (FormatDealKind's words), by the code
+    // of its board; classic where not named. Its records are that kind's.
+    std::map<std::string, std::string> kindOf_;
+    // The kind of the deal asked for: nothing for a code, whose kind is its
+    // distance where known.
+    std::optional<DealKind> kindAsked_;
+    // Set while ShowPosition settles.
+    bool showingPosition_ = false;
     // Answers hold a weak reference: one that arrives after the session is
     // gone finds nothing to call.
     std::shared_ptr<Session*> self_;

@@ -65,6 +65,45 @@ void WriteRecord(Store& store, int lastRow, const Record& record) {
     store.Set(Key(lastRow), FormatRecord(record));
 }
 
+namespace {
+
+std::string KindSuffix(int lastRow, std::string_view kind) {
+    std::string suffix = std::to_string(lastRow + 1);
+    if (!kind.empty() && kind != "classic") {
+        suffix += '-';
+        suffix += kind;
+    }
+    return suffix;
+}
+
+}  // namespace
+
+std::string RecordKey(int lastRow, std::string_view kind) {
+    return "Records/" + KindSuffix(lastRow, kind);
+}
+
+std::optional<Record> ReadKindRecord(const Store& store, int lastRow, std::string_view kind) {
+    return ParseRecord(store.Value(RecordKey(lastRow, kind)));
+}
+
+void WriteKindRecord(Store& store, int lastRow, std::string_view kind, const Record& record) {
+    store.Set(RecordKey(lastRow, kind), FormatRecord(record));
+}
+
+std::optional<int> ReadRecordWay(const Store& store, int lastRow, std::string_view kind) {
+    const std::optional<std::string> value = store.Value("RecordWays/" + KindSuffix(lastRow, kind));
+    if (!value) return std::nullopt;
+    return Number(*value, 1, kMaxMoveCount);
+}
+
+void WriteRecordWay(Store& store, int lastRow, std::string_view kind, std::optional<int> turns) {
+    const std::string key = "RecordWays/" + KindSuffix(lastRow, kind);
+    if (turns)
+        store.Set(key, std::to_string(*turns));
+    else
+        store.Remove(key);
+}
+
 bool KeepRecordIfBetter(Store& store, int lastRow, const Record& record) {
     const auto beats = [record](const std::optional<std::string>& stored) {
         const std::optional<Record> old = ParseRecord(stored);

@@ -40,6 +40,20 @@ std::optional<Record> ReadRecord(const Store& store, int lastRow,
                                  std::vector<std::string>* complaints = nullptr);
 void WriteRecord(Store& store, int lastRow, const Record& record);
 
+// The records of deals of another kind than the classic shuffle, each kind
+// beside the size's own: under "Records/<rows>-<kind>", kind "any" or a
+// distance ("Records/4-any", "Records/5-13"), in the same form. The kind
+// "classic" is the size's own record above.
+std::string RecordKey(int lastRow, std::string_view kind);
+std::optional<Record> ReadKindRecord(const Store& store, int lastRow, std::string_view kind);
+void WriteKindRecord(Store& store, int lastRow, std::string_view kind, const Record& record);
+// The shortest way home of the deal a record was set on, where it was known:
+// "RecordWays/<rows>" or "RecordWays/<rows>-<kind>" as the decimal number of
+// turns, 1..kMaxMoveCount; nothing where unknown or unreadable. Writing
+// nothing removes it.
+std::optional<int> ReadRecordWay(const Store& store, int lastRow, std::string_view kind);
+void WriteRecordWay(Store& store, int lastRow, std::string_view kind, std::optional<int> turns);
+
 // Keeps record as the size's record unless the one stored is as good (as few
 // turns, or fewer) when it is written: another game on the same store may
 // have set a better one since this one read it, and that one stays. True when

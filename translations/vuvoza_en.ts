@@ -62,30 +62,32 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage: %1 [options]
+        <source>ignoring %1 (see &apos;%2 --help&apos;)</source>
+        <translation>ignoring %1 (see &apos;%2 --help&apos;)</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [CODE]
 A puzzle of numbered hexagon tiles: turn groups of six until every tile is home.
 
 Options:
   -h, --help     Show this help and exit.
   -v, --version  Show the version and exit.
 
+CODE, a deal code such as 42JCK1S, deals its board at the first deal.
 Qt&apos;s own options (-platform, -style, -display and the others) work as Qt
 defines them. Any other argument is ignored.
 </source>
-        <translation>Usage: %1 [options]
+        <translation>Usage: %1 [options] [CODE]
 A puzzle of numbered hexagon tiles: turn groups of six until every tile is home.
 
 Options:
   -h, --help     Show this help and exit.
   -v, --version  Show the version and exit.
 
+CODE, a deal code such as 42JCK1S, deals its board at the first deal.
 Qt&apos;s own options (-platform, -style, -display and the others) work as Qt
 defines them. Any other argument is ignored.
 </translation>
-    </message>
-    <message>
-        <source>ignoring %1 (see &apos;%2 --help&apos;)</source>
-        <translation>ignoring %1 (see &apos;%2 --help&apos;)</translation>
     </message>
 </context>
 <context>
@@ -166,6 +168,18 @@ defines them. Any other argument is ignored.
         <source>Records(&amp;E)</source>
         <translation>R&amp;ecords</translation>
     </message>
+    <message>
+        <source>Restart deal(&amp;T)</source>
+        <translation>Res&amp;tart deal</translation>
+    </message>
+    <message>
+        <source>Copy deal code(&amp;Y)</source>
+        <translation>Cop&amp;y deal code</translation>
+    </message>
+    <message>
+        <source>Play a deal code(&amp;P)...</source>
+        <translation>&amp;Play a deal code...</translation>
+    </message>
 </context>
 <context>
     <name>Completion</name>
@@ -176,6 +190,41 @@ defines them. Any other argument is ignored.
     <message>
         <source>完成しました</source>
         <translation>Every tile is home!</translation>
+    </message>
+</context>
+<context>
+    <name>DealCode</name>
+    <message>
+        <source>There is no deal code to read.</source>
+        <translation>There is no deal code to read.</translation>
+    </message>
+    <message>
+        <source>Character %1 (&quot;%2&quot;) is not used in deal codes: they have only the digits and the letters A to Z without U.</source>
+        <translation>Character %1 (&quot;%2&quot;) is not used in deal codes: they have only the digits and the letters A to Z without U.</translation>
+    </message>
+    <message>
+        <source>A deal code has 7, 11, 16 or 22 characters (for 4, 5, 6 or 7 rows); this one has %1.</source>
+        <translation>A deal code has 7, 11, 16 or 22 characters (for 4, 5, 6 or 7 rows); this one has %1.</translation>
+    </message>
+    <message>
+        <source>This deal code does not add up: a character is mistyped, or two are swapped.</source>
+        <translation>This deal code does not add up: a character is mistyped, or two are swapped.</translation>
+    </message>
+    <message>
+        <source>This deal code was made by another version of Vuvoza.</source>
+        <translation>This deal code was made by another version of Vuvoza.</translation>
+    </message>
+    <message>
+        <source>This deal code does not stand for any board.</source>
+        <translation>This deal code does not stand for any board.</translation>
+    </message>
+    <message>
+        <source>This deal code stands for a board that no turns can make: its tiles cannot be brought home.</source>
+        <translation>This deal code stands for a board that no turns can make: its tiles cannot be brought home.</translation>
+    </message>
+    <message>
+        <source>This deal code stands for the solved board: there is nothing to play.</source>
+        <translation>This deal code stands for the solved board: there is nothing to play.</translation>
     </message>
 </context>
 <context>
@@ -284,12 +333,40 @@ defines them. Any other argument is ignored.
         <source>戻した手をやり直す</source>
         <translation>Play again the turn taken back</translation>
     </message>
+    <message>
+        <source>配ったときの盤からやり直す</source>
+        <translation>Start the deal again as it was dealt</translation>
+    </message>
+    <message>
+        <source>問題のコードをクリップボードへ写す</source>
+        <translation>Copy the deal&apos;s code to the clipboard</translation>
+    </message>
+    <message>
+        <source>問題のコードを貼り付けて配る</source>
+        <translation>Deal the board of a pasted or typed code</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Backspace か %1 → %2 で問題を配ります</source>
         <translation>Backspace or %1 → %2 deals a puzzle</translation>
+    </message>
+    <message>
+        <source>Vuvoza: 問題を用意しています…</source>
+        <translation>Vuvoza: preparing a deal…</translation>
+    </message>
+    <message>
+        <source>問題のコード</source>
+        <translation>Deal code</translation>
+    </message>
+    <message>
+        <source>配る問題のコードを入力してください:</source>
+        <translation>Type or paste the code of the deal to play:</translation>
+    </message>
+    <message>
+        <source>このコードでは配れません。</source>
+        <translation>This code cannot be dealt.</translation>
     </message>
 </context>
 <context>
@@ -301,6 +378,26 @@ defines them. Any other argument is ignored.
     <message>
         <source>Layers(&amp;L)</source>
         <translation>&amp;Layers</translation>
+    </message>
+    <message>
+        <source>Deal(&amp;D)</source>
+        <translation>&amp;Deal</translation>
+    </message>
+    <message>
+        <source>Classic(&amp;C)</source>
+        <translation>&amp;Classic</translation>
+    </message>
+    <message>
+        <source>Any board(&amp;A)</source>
+        <translation>&amp;Any board</translation>
+    </message>
+    <message>
+        <source>%1 turns from home</source>
+        <translation>%1 turns from home</translation>
+    </message>
+    <message>
+        <source>%1 turns (any board on 6 and 7 rows)</source>
+        <translation>%1 turns (any board on 6 and 7 rows)</translation>
     </message>
 </context>
 <context>
@@ -363,6 +460,26 @@ defines them. Any other argument is ignored.
     <message>
         <source>%1で完成、記録に並びました（%2）</source>
         <translation>Solved in %1, equalling the record (%2).</translation>
+    </message>
+    <message>
+        <source>%1。最短は %2 手</source>
+        <translation>%1 Shortest way: %2.</translation>
+    </message>
+    <message>
+        <source>%1。知られている最短は %2 手</source>
+        <translation>%1 Best known way: %2.</translation>
+    </message>
+    <message>
+        <source>%1、どの盤でも</source>
+        <translation>%1, any board</translation>
+    </message>
+    <message>
+        <source>%1、%2 手の問題</source>
+        <translation>%1, %2 turns from home</translation>
+    </message>
+    <message>
+        <source>その問題の最短</source>
+        <translation>Its deal&apos;s shortest</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/deal_code_text.h"
 #include "vuvoza_config.h"
 
 namespace vuvoza {
@@ -27,13 +28,14 @@ std::string_view ProgramName(int argc, char* argv[]) {
 // that a translation keeps the columns it lines up.
 constexpr const char* kHelp = QT_TRANSLATE_NOOP(
     "CommandLine",
-    "Usage: %1 [options]\n"
+    "Usage: %1 [options] [CODE]\n"
     "A puzzle of numbered hexagon tiles: turn groups of six until every tile is home.\n"
     "\n"
     "Options:\n"
     "  -h, --help     Show this help and exit.\n"
     "  -v, --version  Show the version and exit.\n"
     "\n"
+    "CODE, a deal code such as 42JCK1S, deals its board at the first deal.\n"
     "Qt's own options (-platform, -style, -display and the others) work as Qt\n"
     "defines them. Any other argument is ignored.\n");
 
@@ -60,14 +62,41 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
     return std::nullopt;
 }
 
-void SayIgnoredArguments(int argc, char* argv[]) {
-    if (argc < 2) return;
-    std::string ignored;
+bool IsDealCodeArgument(const char* argument) {
+    bool digit = false;
+    for (const char* c = argument; *c != 0; ++c) {
+        const bool isDigit = *c >= '0' && *c <= '9';
+        const bool isLetter = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z');
+        if (!isDigit && !isLetter) return false;
+        digit = digit || isDigit;
+    }
+    return digit;
+}
+
+std::optional<CodedDeal> ReadDealCode(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
-        ignored += i == 1 ? "'" : ", '";
+        if (!IsDealCodeArgument(argv[i])) continue;
+        DealCodeRefusal why;
+        std::optional<CodedDeal> coded = DecodeDealCode(argv[i], &why);
+        if (!coded) std::fprintf(stderr, "vuvoza: %s: %s\n", argv[i], qPrintable(RefusalText(why)));
+        return coded;
+    }
+    return std::nullopt;
+}
+
+void SayIgnoredArguments(int argc, char* argv[]) {
+    std::string ignored;
+    bool codeRead = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!codeRead && IsDealCodeArgument(argv[i])) {
+            codeRead = true;
+            continue;
+        }
+        ignored += ignored.empty() ? "'" : ", '";
         ignored += argv[i];
         ignored += '\'';
     }
+    if (ignored.empty()) return;
     const std::string_view name = ProgramName(argc, argv);
     const QString line =
         QCoreApplication::translate("CommandLine", "ignoring %1 (see '%2 --help')")

@@ -1,4 +1,4 @@
-// The game's command line: --help and --version, and nothing else.
+// The game's command line: --help, --version and a deal code.
 //
 // Read before the window's application object exists (under a plain core one
 // that carries the translator), so that both answer on a machine without a
@@ -10,6 +10,8 @@
 
 #include <optional>
 
+#include "game/deal_code.h"
+
 namespace vuvoza {
 
 // Looks for -h/--help and -v/--version in argv. Nothing when the game should
@@ -17,9 +19,19 @@ namespace vuvoza {
 // stdout: the help text, or "Vuvoza 1.0.0".
 std::optional<int> HandleCommandLine(int argc, char* argv[]);
 
+// Whether an argument is read as a deal code: letters and digits only, at
+// least one digit among them (every code has one; Qt's option values such
+// as "offscreen" or "fusion" have none).
+bool IsDealCodeArgument(const char* argument);
+
+// The first argument read as a deal code, decoded; where it is
+// refused, one line on stderr says why and nothing is dealt. Read before the
+// window's application object exists, like the options above.
+std::optional<CodedDeal> ReadDealCode(int argc, char* argv[]);
+
 // To be called with what the application object left of argv once it took
-// its own options out: names what is left, if anything, in one line on
-// stderr. The game starts all the same.
+// its own options out: names what is left but the first deal code, if
+// anything, in one line on stderr. The game starts all the same.
 void SayIgnoredArguments(int argc, char* argv[]);
 
 }  // namespace vuvoza

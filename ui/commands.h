@@ -27,6 +27,9 @@ enum class Command : std::uint8_t {
     Shuffle,
     Undo,
     Redo,
+    Restart,       // the deal on the table as it was dealt
+    CopyDealCode,  // the deal's code to the clipboard
+    PlayDealCode,  // the dialog that deals a typed or pasted code
     Quit,
     Size4,  // 4 to 7 rows, in this order
     Size5,
@@ -137,6 +140,18 @@ inline constexpr std::array<CommandRow, kCommandCount> kCommands = [] {
          QT_TRANSLATE_NOOP("Commands", "Redo(&R)"),
          QT_TRANSLATE_NOOP("Keys", "戻した手をやり直す"),
          {KeyBinding{Qt::Key_Z, Chord::CtrlShift}, Ctrl(Qt::Key_Y)}},
+        {Restart,
+         QT_TRANSLATE_NOOP("Commands", "Restart deal(&T)"),
+         QT_TRANSLATE_NOOP("Keys", "配ったときの盤からやり直す"),
+         {Ctrl(Qt::Key_R)}},
+        {CopyDealCode,
+         QT_TRANSLATE_NOOP("Commands", "Copy deal code(&Y)"),
+         QT_TRANSLATE_NOOP("Keys", "問題のコードをクリップボードへ写す"),
+         {Ctrl(Qt::Key_C)}},
+        {PlayDealCode,
+         QT_TRANSLATE_NOOP("Commands", "Play a deal code(&P)..."),
+         QT_TRANSLATE_NOOP("Keys", "問題のコードを貼り付けて配る"),
+         {Ctrl(Qt::Key_V)}},
         {Quit,
          QT_TRANSLATE_NOOP("Commands", "Quit(&Q)"),
          QT_TRANSLATE_NOOP("Keys", "終了"),

@@ -20,6 +20,7 @@ int main(int argc, char* argv[]) {
     // One catalogue for the whole run, chosen from the player's languages
     // before anything is said.
     QTranslator translator;
+    std::optional<vuvoza::CodedDeal> code;
     vuvoza::LoadCatalogue(translator, vuvoza::ChooseCatalogue(QLocale::system().uiLanguages()));
     {
         // The command line is answered without a display, and a translated
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
         const QCoreApplication commandLine(argc, argv);
         QCoreApplication::installTranslator(&translator);
         if (const std::optional<int> status = vuvoza::HandleCommandLine(argc, argv)) return *status;
+        code = vuvoza::ReadDealCode(argc, argv);
     }
     // Asked while Qt opens the platform and the sprite sheet loads.
     vuvoza::SessionBusCheck sessionBus;
@@ -76,6 +78,8 @@ int main(int argc, char* argv[]) {
     // Quit and the close button end the program at once, an open About
     // dialog and a running animation included.
     QObject::connect(&window, &vuvoza::MainWindow::closed, &app, [] { QCoreApplication::exit(0); });
+    // In place of the solved first deal, once prepared.
+    if (code) window.PlayCode(*code);
     window.show();
     return QApplication::exec();
 }

@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDate>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QRegularExpression>
@@ -16,6 +19,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 #include <algorithm>
@@ -28,9 +32,12 @@
 #include "assets/assets.h"
 #include "desktop/window_centring.h"
 #include "desktop/window_placement.h"
+#include "game/deal_code.h"
+#include "game/deal_kind.h"
 #include "render/sheet.h"
 #include "store/settings.h"
 #include "ui/board_accessible.h"
+#include "ui/deal_code_text.h"
 #include "ui/keys_window.h"
 #include "ui/menu_bar_focus.h"
 #include "ui/records_dialog.h"
@@ -43,6 +50,25 @@ namespace {
 
 // How long the note on a solved board stays up.
 constexpr int kNoteMs = 4000;
+// How long a deal may take before the title says it is on its way.
+constexpr int kPreparingNoteMs = 250;
+
+// The completion's line with the deal's shortest way after it, where known
+// by the time the message opens.
+QString WithShortest(const QString& line, const std::optional<KnownShortest>& shortest) {
+    if (!shortest) return line;
+    const char* text = shortest->exact
+                           ? QT_TRANSLATE_NOOP("Records", "%1。最短は %2 手")
+                           : QT_TRANSLATE_NOOP("Records", "%1。知られている最短は %2 手");
+    return QCoreApplication::translate("Records", text).arg(line, QString::number(shortest->turns));
+}
+
+// The kinds in the Deal menu's order.
+DealKind KindAt(int item) {
+    if (item == 0) return DealKind::Classic();
+    if (item == 1) return DealKind::Any();
+    return DealKind::Distance(item - 1);
+}
 
 // The workspace colour behind the board: the palette's Dark role, which Qt
 // paints behind MDI windows too. Taken at run time so it follows the desktop.
@@ -105,10 +131,22 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     board_->setFocus();
     board_->SetEntryIsMovement(!stepper_.placeable());
 
+    session_.SetDealService(&deals_);
     session_.SetListener([this](const PlayChanges& changes) { FollowPlay(changes); });
+    preparingNote_ = new QTimer(this);
+    preparingNote_->setSingleShot(true);
+    preparingNote_->setInterval(kPreparingNoteMs);
+    connect(preparingNote_, &QTimer::timeout, this, [this] {
+        if (session_.isPreparingDeal())
+            setWindowTitle(
+                QCoreApplication::translate("MainWindow", "Vuvoza: 問題を用意しています…"));
+    });
     platform_.SetFrameHandler([this] { session_.NextFrame(); });
-    platform_.SetCompletionLine(
-        [this] { return session_.solve() ? CompletionLine(*session_.solve()) : QString(); });
+    platform_.SetCompletionLine([this] {
+        return session_.solve()
+                   ? WithShortest(CompletionLine(*session_.solve()), session_.shortest())
+                   : QString();
+    });
     platform_.SetDismissHandler([this] { session_.DismissCompletion(); });
     MakeBoardAccessible(board_, game());
 
@@ -201,6 +239,22 @@ void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     gameMenu_ = bar->addMenu(QCoreApplication::translate("Menus", "Game(&G)"));
     gameMenu_->addAction(action(Command::Shuffle));
+    dealMenu_ = gameMenu_->addMenu(QCoreApplication::translate("Menus", "Deal(&D)"));
+    dealKinds_ = new QActionGroup(this);
+    for (int item = 0; item < 2 + kMaxDealDistance; ++item) {
+        QAction* kind = dealMenu_->addAction(QString());
+        kind->setCheckable(true);
+        dealKinds_->addAction(kind);
+        connect(kind, &QAction::triggered, this, [this, item] {
+            session_.ChooseDealKind(KindAt(item));
+            ShowDealKinds();
+        });
+    }
+    ShowDealKinds();
+    gameMenu_->addAction(action(Command::Restart));
+    gameMenu_->addAction(action(Command::CopyDealCode));
+    gameMenu_->addAction(action(Command::PlayDealCode));
+    gameMenu_->addSeparator();
     gameMenu_->addAction(action(Command::Undo));
     gameMenu_->addAction(action(Command::Redo));
     gameMenu_->addAction(action(Command::Hint));
@@ -265,6 +319,57 @@ void MainWindow::CheckSizeItem() {
         action(SizeCommand(lastRow))->setChecked(lastRow == game().lastRow());
 }
 
+void MainWindow::ShowDealKinds() {
+    const QList<QAction*> items = dealKinds_->actions();
+    const bool distances = DealsDistance(game().lastRow());
+    for (int item = 0; item < items.size(); ++item) {
+        const DealKind kind = KindAt(item);
+        QString text;
+        if (kind == DealKind::Classic())
+            text = QCoreApplication::translate("Menus", "Classic(&C)");
+        else if (kind == DealKind::Any())
+            text = QCoreApplication::translate("Menus", "Any board(&A)");
+        else if (distances)
+            text = QCoreApplication::translate("Menus", "%1 turns from home").arg(kind.distance);
+        else
+            text = QCoreApplication::translate("Menus", "%1 turns (any board on 6 and 7 rows)")
+                       .arg(kind.distance);
+        items[item]->setText(text);
+        items[item]->setChecked(kind == session_.dealKind());
+    }
+}
+
+void MainWindow::OpenCodeDialog() {
+    auto* dialog = new QInputDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QCoreApplication::translate("MainWindow", "問題のコード"));
+    dialog->setLabelText(
+        QCoreApplication::translate("MainWindow", "配る問題のコードを入力してください:"));
+    // What the clipboard holds, as far as it could be a code: its first line.
+    const QString pasted = QGuiApplication::clipboard()->text().section(u'\n', 0, 0).trimmed();
+    dialog->setTextValue(pasted.left(64));
+    connect(dialog, &QInputDialog::textValueSelected, this, &MainWindow::PlayCodeText);
+    commands_.OfferQuit(dialog);
+    dialog->open();
+}
+
+void MainWindow::PlayCodeText(const QString& text) {
+    DealCodeRefusal why;
+    const std::optional<CodedDeal> coded = DecodeDealCode(text.toStdString(), &why);
+    if (!coded) {
+        auto* box = new QMessageBox(
+            QMessageBox::Warning, QCoreApplication::translate("MainWindow", "問題のコード"),
+            QCoreApplication::translate("MainWindow", "このコードでは配れません。"),
+            QMessageBox::Ok, this);
+        box->setInformativeText(RefusalText(why));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        commands_.OfferQuit(box);
+        box->open();
+        return;
+    }
+    session_.PlayCode(*coded);
+}
+
 // --- Commands ----------------------------------------------------------------
 
 void MainWindow::Run(Command c) {
@@ -278,6 +383,12 @@ void MainWindow::Run(Command c) {
         case Command::Shuffle: session_.Shuffle(); break;
         case Command::Undo: session_.Undo(); break;
         case Command::Redo: session_.Redo(); break;
+        case Command::Restart: session_.Restart(); break;
+        case Command::CopyDealCode:
+            if (const std::optional<std::string> code = session_.dealCode())
+                QGuiApplication::clipboard()->setText(QString::fromStdString(*code));
+            break;
+        case Command::PlayDealCode: OpenCodeDialog(); break;
         case Command::Quit: close(); break;
         case Command::Size4:
         case Command::Size5:
@@ -310,8 +421,19 @@ void MainWindow::Run(Command c) {
 }
 
 void MainWindow::FollowPlay(const PlayChanges& changes) {
-    if (changes.rows) CheckSizeItem();
-    if (changes.commands) EnableCommands();
+    if (changes.rows) {
+        CheckSizeItem();
+        ShowDealKinds();
+    }
+    if (changes.commands || changes.board) EnableCommands();
+    if (changes.preparing) {
+        if (session_.isPreparingDeal()) {
+            preparingNote_->start();
+        } else {
+            preparingNote_->stop();
+            setWindowTitle(u"Vuvoza"_s);
+        }
+    }
     if (changes.solved) RecordsDialog::Refresh(settings_);
     // The pointer goes to the centre of the group's pointer cell, so that the
     // mouse and the keys agree on the selection the turn made.
@@ -330,6 +452,9 @@ void MainWindow::EnableCommands() {
     // Nothing to hint on the title screen, on a solved board or with the
     // completion message open.
     action(Command::Hint)->setEnabled(session_.canHint());
+    action(Command::Restart)->setEnabled(session_.canRestart());
+    action(Command::CopyDealCode)->setEnabled(session_.dealCode().has_value());
+    action(Command::PlayDealCode)->setEnabled(game().takesInput());
 }
 
 void MainWindow::ShowColourSafeTiles(bool on) {

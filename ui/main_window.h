@@ -21,13 +21,16 @@
 #include "store/settings_store.h"
 #include "ui/board_widget.h"
 #include "ui/commands.h"
+#include "ui/deal_worker.h"
 #include "ui/hint_worker.h"
 #include "ui/keys.h"
 #include "ui/pointer_stepper.h"
 #include "ui/presenter.h"
 #include "ui/qt_platform.h"
 
+class QActionGroup;
 class QMenu;
+class QTimer;
 
 namespace vuvoza {
 
@@ -68,6 +71,16 @@ public:
     QAction* action(Command c) const { return commands_.action(c); }
     QMenu* gameMenu() const { return gameMenu_; }
     QMenu* layersMenu() const { return layersMenu_; }
+    // Game -> Deal: classic, any, then the distances 1 to 13, each checkable,
+    // the chosen kind checked.
+    QMenu* dealMenu() const { return dealMenu_; }
+
+    // A code as the player typed or pasted it: its board is dealt when
+    // prepared, or a message box says why it is refused and nothing else
+    // changes.
+    void PlayCodeText(const QString& text);
+    // A decoded code, dealt when prepared (the command line's).
+    void PlayCode(const CodedDeal& coded) { session_.PlayCode(coded); }
 
     // One step of the zoom commands: the client area becomes (192 z) x
     // (152 z) logical pixels, z from 1 to 4 and never larger than the
@@ -112,6 +125,10 @@ private:
     void Run(Command c);
     void BuildMenus();
     void CheckSizeItem();
+    // The Deal menu's items as the size deals them, the chosen kind checked.
+    void ShowDealKinds();
+    // The dialog of Game -> Play a deal code, the clipboard's text in it.
+    void OpenCodeDialog();
     // What the session said a verb changed: the menus, the records window and
     // the screen reader follow it; a hinted turn takes the pointer along.
     void FollowPlay(const PlayChanges& changes);
@@ -147,12 +164,18 @@ private:
     // its runs when destroyed, and an answer still queued then finds no
     // session.
     HintWorker hints_;
+    DealWorker deals_;
     Session session_;
     CommandTable commands_;
     PointerStepper stepper_;
     WindowCentring* centring_;
     QMenu* gameMenu_ = nullptr;
     QMenu* layersMenu_ = nullptr;
+    QMenu* dealMenu_ = nullptr;
+    QActionGroup* dealKinds_ = nullptr;
+    // A deal that takes longer than a moment says so in the title until it
+    // is dealt.
+    QTimer* preparingNote_ = nullptr;
     int zoom_ = zoom::kMin;
     // The stored zoom, or the last one the zoom keys chose; zoom_ is smaller
     // while the screen has no room for it.

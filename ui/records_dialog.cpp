@@ -10,6 +10,7 @@
 #include "desktop/window_placement.h"
 #include "desktop/x11.h"
 #include "game/board.h"
+#include "game/deal_kind.h"
 #include "ui/commands.h"
 
 using namespace Qt::StringLiterals;
@@ -67,16 +68,35 @@ QString CompletionLine(const Solve& s) {
 
 QList<QStringList> RecordsDialog::Rows(const Store& store) {
     QList<QStringList> rows;
+    const auto way = [&store](int lastRow, std::string_view kind) {
+        const std::optional<int> turns = ReadRecordWay(store, lastRow, kind);
+        return turns ? Turns(*turns) : kNone;
+    };
     for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
         const std::optional<Record> r = ReadRecord(store, lastRow);
         rows.append({Tr(QT_TRANSLATE_NOOP("Records", "%1 段")).arg(lastRow + 1),
-                     r ? Turns(r->turns) : kNone, r ? Date(*r) : kNone});
+                     r ? Turns(r->turns) : kNone, r ? Date(*r) : kNone,
+                     r ? way(lastRow, "classic") : kNone});
+    }
+    // The other kinds' records, where there are any, after the sizes'.
+    for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
+        const int distances = lastRow <= kMinLastRow + 1 ? kMaxDealDistance : 0;
+        for (int d = 0; d <= distances; ++d) {
+            const std::string kind = d == 0 ? "any" : std::to_string(d);
+            const std::optional<Record> r = ReadKindRecord(store, lastRow, kind);
+            if (!r) continue;
+            const QString size = Tr(QT_TRANSLATE_NOOP("Records", "%1 段")).arg(lastRow + 1);
+            const QString name =
+                d == 0 ? Tr(QT_TRANSLATE_NOOP("Records", "%1、どの盤でも")).arg(size)
+                       : Tr(QT_TRANSLATE_NOOP("Records", "%1、%2 手の問題")).arg(size).arg(d);
+            rows.append({name, Turns(r->turns), Date(*r), way(lastRow, kind)});
+        }
     }
     return rows;
 }
 
 RecordsDialog::RecordsDialog(QWidget* owner, const Store& store)
-    : QDialog(owner), table_(new QTableWidget(kMaxLastRow - kMinLastRow + 1, 3, this)) {
+    : QDialog(owner), table_(new QTableWidget(kMaxLastRow - kMinLastRow + 1, 4, this)) {
     setObjectName(u"recordsDialog"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -89,7 +109,8 @@ RecordsDialog::RecordsDialog(QWidget* owner, const Store& store)
     table_->setObjectName(u"recordsTable"_s);
     table_->setHorizontalHeaderLabels({Tr(QT_TRANSLATE_NOOP("Records", "大きさ")),
                                        Tr(QT_TRANSLATE_NOOP("Records", "最少手数")),
-                                       Tr(QT_TRANSLATE_NOOP("Records", "日付"))});
+                                       Tr(QT_TRANSLATE_NOOP("Records", "日付")),
+                                       Tr(QT_TRANSLATE_NOOP("Records", "その問題の最短"))});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -111,12 +132,13 @@ RecordsDialog::RecordsDialog(QWidget* owner, const Store& store)
 
 void RecordsDialog::Fill(const Store& store) {
     const QList<QStringList> rows = Rows(store);
+    table_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
             auto* item = new QTableWidgetItem(rows[r][c]);
             // Numbers right, the dash of no record in the middle.
             const Qt::Alignment across = rows[r][c] == kNone ? Qt::AlignHCenter
-                                         : c == 1            ? Qt::AlignRight
+                                         : c == 1 || c == 3  ? Qt::AlignRight
                                                              : Qt::AlignLeft;
             item->setTextAlignment(across | Qt::AlignVCenter);
             table_->setItem(r, c, item);

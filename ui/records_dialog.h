@@ -1,6 +1,8 @@
 // How the records are shown: the line the completion message adds beneath its
 // text, and the Records dialog (Game → Records), a table of the four board
-// sizes with the fewest turns and the day of each, in the player's language.
+// sizes with the fewest turns, the day of each and the shortest way of the
+// deal it was set on, then the records of the other kinds of deal, in the
+// player's language.
 //
 // There is at most one dialog. It belongs to the game window, above which it
 // stays, and goes with it; it is modeless, so the game can be played beside
@@ -31,8 +33,9 @@ class RecordsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // The table's rows, 4 to 7 rows in order: the rows, the fewest turns and
-    // the date, "—" for the turns and the date of a size without a record.
+    // The table's rows, 4 to 7 rows in order: the rows, the fewest turns,
+    // the date and the shortest way of the record's deal, "—" where there is
+    // none; then a row for each other kind of deal with a record of its own.
     static QList<QStringList> Rows(const Store& store);
 
     // Shows the dialog beside `owner`, creating it if none is open, else

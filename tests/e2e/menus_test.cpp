@@ -4,6 +4,8 @@
 // windows) the Records window opens beside the game rather than over it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -93,14 +95,16 @@ bool Overlap(const Rect16& a, const Rect16& b) {
 }
 
 TEST(Menus, LeaveTheBoardItsInputUnderOpenbox) {
-    // Wide enough for the Keys window beside the game; at 600 lines the game
-    // opens at 1x, where the title logo finds it.
-    constexpr int kWidth = 1280, kHeight = 600;
+    // Room for the Keys window beside the game; the game kept at 1x, where
+    // the title logo finds it.
+    constexpr int kWidth = 1280, kHeight = 1024;
     Scenario<OpenboxDesktop> scenario(kWidth, kHeight);
     ASSERT_NO_FATAL_FAILURE(scenario.Start());
     OpenboxDesktop& desktop = scenario.desktop;
     Play& play = scenario.play();
     std::optional<unsigned long> game;
+    std::filesystem::create_directories(play.SettingsFile().parent_path());
+    std::ofstream(play.SettingsFile()) << "[Property]\nZoom=1\n";
     ASSERT_NO_FATAL_FAILURE(play.Start());
     ASSERT_TRUE(WaitFor([&] { return (game = desktop.Client("Vuvoza")).has_value(); }, kPatience));
     // Where the manager centres it once framed.

@@ -29,6 +29,33 @@ public:
     }
 };
 
+// A deal service whose answers the test hands back when it chooses.
+class HeldDeals final : public DealService {
+public:
+    std::vector<Answer> asked;
+    int cancelled = 0;
+    std::vector<ShortestAnswer> shortest;
+
+    void Prepare(DealKind, int, double, Answer answer) override {
+        asked.push_back(std::move(answer));
+    }
+    void PrepareCoded(const CodedDeal&, Answer answer) override {
+        asked.push_back(std::move(answer));
+    }
+    void Cancel() override { ++cancelled; }
+    void FindShortest(const Position&, ShortestAnswer answer) override {
+        shortest.push_back(std::move(answer));
+    }
+};
+
+// A 4-row board two turns from home, as a deal service prepares one.
+DealService::Ready TwoTurnsAway(GroupTurn a, GroupTurn b) {
+    Position p = SolvedPosition(3);
+    ApplyDealTurn(p, a);
+    ApplyDealTurn(p, b);
+    return {p, KnownShortest{2, true}};
+}
+
 class SessionTest : public ::testing::Test {
 protected:
     void Open() {
@@ -214,6 +241,76 @@ TEST_F(SessionTest, EachSizeKeepsItsOwnGame) {
     EXPECT_EQ(session->game().position(), seven);
     session->Undo();
     EXPECT_EQ(session->game().position().moveCount, 0);
+}
+
+// A prepared deal is dealt whole when its answer comes, as a Shuffle deals:
+// only the latest one asked for, never after a size change dropped it.
+TEST_F(SessionTest, OnlyTheLatestPreparedDealIsDealt) {
+    store.Set("Property/Layers", "3");
+    store.Set("Property/Deal", "2");
+    Open();
+    HeldDeals deals;
+    session->SetDealService(&deals);
+    session->Shuffle();
+    ASSERT_EQ(deals.asked.size(), 1u);
+    EXPECT_TRUE(session->isPreparingDeal());
+    EXPECT_EQ(session->game().phase(), Phase::NoBoard) << "nothing half made is shown";
+    session->Shuffle();
+    ASSERT_EQ(deals.asked.size(), 2u);
+
+    const GroupAddress a{0, 1}, b{1, 2};
+    deals.asked[0](TwoTurnsAway({a, true}, {b, true}));
+    EXPECT_EQ(session->game().phase(), Phase::NoBoard) << "a replaced request deals nothing";
+    const DealService::Ready second = TwoTurnsAway({a, false}, {b, true});
+    deals.asked[1](second);
+    EXPECT_FALSE(session->isPreparingDeal());
+    const Game& g = session->game();
+    EXPECT_EQ(g.position(), second.position);
+    EXPECT_EQ(g.deal().dealTurns, 2u);
+    EXPECT_TRUE(g.deal().shuffled);
+    EXPECT_TRUE(g.isShufflePending());
+    EXPECT_EQ(session->shortest(), second.shortest);
+    EXPECT_TRUE(deals.shortest.empty()) << "a known shortest way is not looked for again";
+    EXPECT_TRUE(store.Value("Game/Kept4")) << "kept as a Shuffle's deal is";
+
+    session->Shuffle();
+    session->ChooseRows(5);
+    EXPECT_FALSE(session->isPreparingDeal());
+    EXPECT_EQ(deals.cancelled, 1);
+    const Position fiveRows = g.position();
+    deals.asked[2](TwoTurnsAway({a, true}, {b, false}));
+    EXPECT_EQ(g.position(), fiveRows) << "an answer after a size change is dropped";
+    session->End();
+}
+
+// Restart: the deal as dealt again, one Undo away; a hint seen on it stays
+// seen.
+TEST_F(SessionTest, RestartDealsTheBoardAsDealt) {
+    const GroupAddress g{0, 1};
+    DealOneTurnAway(g);
+    const Position dealt = session->game().position();
+    EXPECT_FALSE(session->canRestart());
+    const GroupAddress other{2, 2};
+    session->Play({other, true});
+    session->Play({other, true});
+    RunFrames();
+    ASSERT_FALSE(session->game().isSolved());
+    const Position played = session->game().position();
+    ASSERT_TRUE(session->canRestart());
+    session->Restart();
+    EXPECT_EQ(session->game().position(), dealt);
+    EXPECT_FALSE(session->canRestart());
+    session->Undo();
+    EXPECT_EQ(session->game().position(), played);
+
+    session->AskHint();
+    ASSERT_EQ(hints.asked.size(), 1u);
+    hints.asked[0].second(GroupTurn{other, true});
+    RunFrames();
+    ASSERT_TRUE(session->game().deal().hinted);
+    session->Restart();
+    EXPECT_TRUE(session->game().deal().hinted);
+    session->End();
 }
 
 }  // namespace

@@ -826,7 +826,8 @@ private slots:
         QCOMPARE(table->horizontalHeaderItem(0)->text(), u"大きさ"_s);
         QCOMPARE(table->horizontalHeaderItem(1)->text(), u"最少手数"_s);
         QCOMPARE(table->horizontalHeaderItem(2)->text(), u"日付"_s);
-        QCOMPARE(cells(), u"4 段|—|—|5 段|12 手|2026-01-02|6 段|—|—|7 段|—|—"_s);
+        QCOMPARE(table->horizontalHeaderItem(3)->text(), u"その問題の最短"_s);
+        QCOMPARE(cells(), u"4 段|—|—|—|5 段|12 手|2026-01-02|—|6 段|—|—|—|7 段|—|—|—"_s);
         // Every cell in view, with no scroll bar.
         for (int r = 0; r < table->rowCount(); ++r)
             for (int c = 0; c < table->columnCount(); ++c)
@@ -836,7 +837,8 @@ private slots:
         QMessageBox* box = CompleteShuffledDeal(*w, 2);
         QVERIFY(box);
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        QCOMPARE(cells(), u"4 段|—|—|5 段|12 手|2026-01-02|6 段|—|—|7 段|2 手|"_s + today);
+        QCOMPARE(cells(),
+                 u"4 段|—|—|—|5 段|12 手|2026-01-02|—|6 段|—|—|—|7 段|2 手|"_s + today + u"|—"_s);
         box->accept();
         w->action(Command::Records)->trigger();
         QCOMPARE(OpenWindow<RecordsDialog>(), d.data());
