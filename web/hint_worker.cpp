@@ -5,8 +5,6 @@
 // asked for, each message waiting for the one before it.
 #include <emscripten/emscripten.h>
 
-#include <pthread.h>
-
 #include <array>
 #include <atomic>
 #include <climits>
@@ -14,27 +12,12 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "solver/exact.h"
 #include "solver/phases.h"
 #include "solver/ways.h"
-
-// The 5-row tables are built by two threads side by side on the desktop. In
-// the worker a "thread" runs to its end where it is started, which gives the
-// same tables one after the other; join then has nothing to wait for.
-extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t*, void* (*start)(void*),
-                              void* arg) {
-    static std::uintptr_t next = 1;
-    *thread = reinterpret_cast<pthread_t>(next++);
-    start(arg);
-    return 0;
-}
-
-extern "C" int pthread_join(pthread_t, void** result) {
-    if (result) *result = nullptr;
-    return 0;
-}
 
 namespace vuvoza::web {
 namespace {
@@ -48,7 +31,7 @@ constexpr Phase7Budget kPhase7Budget{3, 150000, 2, 12000, 1, 15000, 100000};
 constexpr std::int64_t kExactNodeBudget = 60000;
 
 struct Size {
-    explicit Size(int lastRow) : model(lastRow), budget(NearBudgetFor(lastRow)) {}
+    explicit Size(int rows) : model(rows), budget(NearBudgetFor(rows)) {}
     const Model model;
     const NearBudget budget;
     std::optional<Table> near;
@@ -108,6 +91,15 @@ private:
     bool ok_ = true;
 };
 
+// Bytes read back, held for the spans of the tables made around them.
+std::optional<std::span<const std::uint8_t>> TakeBytes(Reader& r,
+                                                       std::shared_ptr<const void>& storage) {
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    r.TakeVector(*bytes);
+    storage = bytes;
+    return std::span<const std::uint8_t>(*bytes);
+}
+
 void Write(Bytes& b, const ExactTables& x) {
     for (const PatternTable& p : x.patterns) {
         b.Put(p.tiles.data(), p.tiles.size());
@@ -119,41 +111,24 @@ std::unique_ptr<ExactTables> ReadExact(Reader& r) {
     auto x = std::make_unique<ExactTables>();
     for (PatternTable& p : x->patterns) {
         r.Take(p.tiles.data(), p.tiles.size());
-        r.TakeVector(p.nibbles);
+        const std::optional<std::span<const std::uint8_t>> nibbles = TakeBytes(r, p.storage);
+        if (!nibbles || nibbles->size() != kPatternPlacements / 2) return nullptr;
+        p.nibbles = *nibbles;
     }
     return r.done() ? std::move(x) : nullptr;
 }
 
 void Write(Bytes& b, const PhaseTables& p) {
-    b.Put(&p.cells, sizeof p.cells);
-    b.PutSize(p.distance.size());
-    for (const auto& d : p.distance) b.PutVector(d);
-    b.Put(p.toTable.data(), sizeof p.toTable);
-    for (const PhaseTables::Edge& e : p.edges) {
-        b.PutVector(e.tiles);
-        b.PutVector(e.lookups);
-        b.Put(e.toRest.data(), sizeof e.toRest);
-        b.Put(e.fromRest.data(), sizeof e.fromRest);
-        b.Put(e.move.data(), sizeof e.move);
-    }
+    b.PutVector(p.packed);
 }
 
-std::unique_ptr<PhaseTables> ReadPhases(Reader& r) {
-    auto p = std::make_unique<PhaseTables>();
-    r.Take(&p->cells, sizeof p->cells);
-    const std::size_t n = r.TakeSize();
-    if (n > 64) return nullptr;
-    p->distance.resize(n);
-    for (auto& d : p->distance) r.TakeVector(d);
-    r.Take(p->toTable.data(), sizeof p->toTable);
-    for (PhaseTables::Edge& e : p->edges) {
-        r.TakeVector(e.tiles);
-        r.TakeVector(e.lookups);
-        r.Take(e.toRest.data(), sizeof e.toRest);
-        r.Take(e.fromRest.data(), sizeof e.fromRest);
-        r.Take(e.move.data(), sizeof e.move);
-    }
-    return r.done() ? std::move(p) : nullptr;
+std::unique_ptr<PhaseTables> ReadPhases(Reader& r, const Model& big, int bigRows,
+                                        const Model& small) {
+    std::shared_ptr<const void> storage;
+    const std::optional<std::span<const std::uint8_t>> packed = TakeBytes(r, storage);
+    if (!packed || !r.done()) return nullptr;
+    std::optional<PhaseTables> p = PhaseTablesFrom(big, bigRows, small, *packed, storage);
+    return p ? std::make_unique<PhaseTables>(std::move(*p)) : nullptr;
 }
 
 // The tables kept between visits, by number: the 5-row exact tables, and the
@@ -180,58 +155,57 @@ public:
             exact_ = ReadExact(r);
             return exact_ != nullptr;
         }
-        PhasesOf(k).phases = ReadPhases(r);
+        const int rows = RowsOf(k);
+        PhasesOf(k).phases = ReadPhases(r, SizeFor(rows).model, rows, SizeFor(rows - 1).model);
         return PhasesOf(k).phases != nullptr;
     }
 
-    void Prepare(int lastRow) {
-        if (!Known(lastRow) || !Near(lastRow)) return;
-        for (int r = kPhaseLastRow; r <= lastRow; ++r) BuildPhases(r);
+    void Prepare(int rows) {
+        if (!Known(rows) || !Near(rows)) return;
+        for (int r = kPhaseRows; r <= rows; ++r) BuildPhases(r);
         // The 5-row searches need the 5-row table near home whether the exact
         // tables were built here or read back.
-        if (lastRow >= kExactLastRow && Near(kExactLastRow) && !exact_)
-            exact_ = BuildExactTables(stop_);
+        if (rows >= kExactRows && Near(kExactRows) && !exact_) exact_ = BuildExact();
     }
 
-    std::optional<GroupTurn> Hint(const BoardCells& board, int lastRow,
+    std::optional<GroupTurn> Hint(const BoardCells& board, int rows,
                                   const std::vector<GroupTurn>& history) {
-        if (!Known(lastRow)) return std::nullopt;
-        Prepare(lastRow);
-        const std::optional<State> start = StateOf(board, lastRow);
+        if (!Known(rows)) return std::nullopt;
+        Prepare(rows);
+        const std::optional<State> start = StateOf(board, rows);
         if (!start || *start == kSolved) return std::nullopt;
-        Size& size = SizeFor(lastRow);
-        const Table* t = Near(lastRow);
+        Size& size = SizeFor(rows);
+        const Table* t = Near(rows);
         if (!t) return std::nullopt;
-        if (const std::optional<std::uint8_t> mv = NextFound(lastRow, *start)) return TurnOf(*mv);
+        if (const std::optional<std::uint8_t> mv = NextFound(rows, *start)) return TurnOf(*mv);
         const ExactTables* x = exact_.get();
-        if (lastRow == kExactLastRow && x) {
+        if (rows == kExactRows && x) {
             const ExactAnswer a = SolveExact(*x, size.model, *t, *start, kExactNodeBudget, stop_);
             if (a.way && !a.way->empty()) {
-                Keep(lastRow, size.model, *start, *a.way);
+                Keep(rows, size.model, *start, *a.way);
                 return TurnOf(a.way->front());
             }
         }
-        const std::optional<Way> way = WayBackFor(size, *t, lastRow, history, *start);
+        const std::optional<Way> way = WayBackFor(size, *t, rows, history, *start);
         const int reach = size.budget.tableDepth + size.budget.forwardDepth;
         const int wanted = way ? std::min(static_cast<int>(way->size()) - 1, reach) : reach;
         if (const std::optional<Way> near =
                 Search(size.model, *t, *start, wanted, size.budget.forwardDepth);
             near && !near->empty())
             return TurnOf(near->front());
-        const PhaseTables* p = lastRow >= kPhaseLastRow ? SizeFor(lastRow).phases.get() : nullptr;
-        const PhaseTables* p6 = SizeFor(kPhaseLastRow).phases.get();
+        const PhaseTables* p = rows >= kPhaseRows ? SizeFor(rows).phases.get() : nullptr;
+        const PhaseTables* p6 = SizeFor(kPhaseRows).phases.get();
         if (p && p6 && x) {
-            const Size& five = SizeFor(kExactLastRow);
+            const Size& five = SizeFor(kExactRows);
             const int shorterThan = way ? static_cast<int>(way->size()) : INT_MAX;
             const std::optional<Way> w =
-                lastRow == kPhaseLastRow
+                rows == kPhaseRows
                     ? SolveByPhases(*p, size.model, *x, five.model, *five.near, *start, shorterThan,
                                     kPhaseBudget, stop_)
-                    : SolveByPhases7(*p, size.model, *p6, SizeFor(kPhaseLastRow).model, *x,
-                                     five.model, *five.near, *start, shorterThan, kPhase7Budget,
-                                     stop_);
+                    : SolveByPhases7(*p, size.model, *p6, SizeFor(kPhaseRows).model, *x, five.model,
+                                     *five.near, *start, shorterThan, kPhase7Budget, stop_);
             if (w && !w->empty()) {
-                Keep(lastRow, size.model, *start, *w);
+                Keep(rows, size.model, *start, *w);
                 return TurnOf(w->front());
             }
         }
@@ -240,44 +214,56 @@ public:
     }
 
 private:
-    Size& PhasesOf(Kept k) { return SizeFor(k == Kept::Phases6 ? kPhaseLastRow : kPhase7LastRow); }
-    static bool Known(int lastRow) { return lastRow >= kMinLastRow && lastRow <= kMaxLastRow; }
-    Size& SizeFor(int lastRow) { return sizes_[static_cast<std::size_t>(lastRow - kMinLastRow)]; }
+    static int RowsOf(Kept k) { return k == Kept::Phases6 ? kPhaseRows : kPhase7Rows; }
+    Size& PhasesOf(Kept k) { return SizeFor(RowsOf(k)); }
+    static bool Known(int rows) { return rows >= kMinRows && rows <= kMaxRows; }
+    Size& SizeFor(int rows) { return sizes_[static_cast<std::size_t>(rows - kMinRows)]; }
 
-    const Table* Near(int lastRow) {
-        Size& s = SizeFor(lastRow);
+    std::unique_ptr<ExactTables> BuildExact() {
+        auto x = std::make_unique<ExactTables>();
+        for (int which = 0; which < 2; ++which) {
+            std::optional<PatternTable> t = BuildPatternTable(which, stop_);
+            if (!t) return nullptr;
+            x->patterns[static_cast<std::size_t>(which)] = std::move(*t);
+        }
+        return x;
+    }
+
+    const Table* Near(int rows) {
+        Size& s = SizeFor(rows);
         if (!s.near) s.near = BuildTable(s.model, s.budget.tableDepth, stop_);
         return s.near ? &*s.near : nullptr;
     }
 
-    void BuildPhases(int lastRow) {
-        Size& s = SizeFor(lastRow);
+    void BuildPhases(int rows) {
+        Size& s = SizeFor(rows);
         if (s.phases) return;
         if (std::optional<PhaseTables> p =
-                BuildPhaseTables(s.model, lastRow, SizeFor(lastRow - 1).model, stop_))
+                BuildPhaseTables(s.model, rows, SizeFor(rows - 1).model, stop_))
             s.phases = std::make_unique<PhaseTables>(std::move(*p));
     }
 
-    std::optional<Way> WayBackFor(const Size& size, const Table& t, int lastRow,
+    std::optional<Way> WayBackFor(const Size& size, const Table& t, int rows,
                                   const std::vector<GroupTurn>& history, const State& start) {
-        back_.Advance(size.model, t, size.budget, lastRow, history);
+        back_.Advance(size.model, t, size.budget, rows, history);
         if (back_.broken) return std::nullopt;
+        Way way = back_.Current();
         State s = start;
         std::uint64_t h = 0;
-        for (std::uint8_t mv : back_.way) size.model.Apply(s, h, mv);
+        for (std::uint8_t mv : way) size.model.Apply(s, h, mv);
         if (s != kSolved) return std::nullopt;
-        return back_.way;
+        return way;
     }
 
-    std::optional<std::uint8_t> NextFound(int lastRow, const State& start) const {
-        if (found_.lastRow != lastRow) return std::nullopt;
+    std::optional<std::uint8_t> NextFound(int rows, const State& start) const {
+        if (found_.rows != rows) return std::nullopt;
         for (std::size_t i = 0; i < found_.boards.size(); ++i)
             if (found_.boards[i] == start) return found_.way[i];
         return std::nullopt;
     }
 
-    void Keep(int lastRow, const Model& m, const State& start, const Way& way) {
-        found_ = Found{lastRow, {}, way};
+    void Keep(int rows, const Model& m, const State& start, const Way& way) {
+        found_ = Found{rows, {}, way};
         State s = start;
         std::uint64_t h = 0;
         for (std::uint8_t mv : way) {
@@ -287,11 +273,11 @@ private:
     }
 
     std::atomic<bool> stop_{false};
-    std::array<Size, 4> sizes_{Size(3), Size(4), Size(5), Size(6)};
+    std::array<Size, 4> sizes_{Size(4), Size(5), Size(6), Size(7)};
     std::unique_ptr<ExactTables> exact_;
     WayBack back_;
     struct Found {
-        int lastRow = -1;
+        int rows = -1;
         std::vector<State> boards;
         Way way;
     } found_;
@@ -339,7 +325,7 @@ EMSCRIPTEN_KEEPALIVE int vz_load_table(int kept, const std::uint8_t* data, int s
 }
 
 EMSCRIPTEN_KEEPALIVE void vz_prepare(int rows) {
-    vuvoza::web::TheSolver().Prepare(rows - 1);
+    vuvoza::web::TheSolver().Prepare(rows);
 }
 
 // The position as the page sends it: lastRow, the 7 x 7 cells row by row,
@@ -364,7 +350,7 @@ EMSCRIPTEN_KEEPALIVE int vz_hint(const std::int32_t* words, int count) {
         history.push_back(
             {{static_cast<std::int16_t>(t[0]), static_cast<std::int16_t>(t[1])}, t[2] != 0});
     }
-    const std::optional<GroupTurn> hint = web::TheSolver().Hint(board, lastRow, history);
+    const std::optional<GroupTurn> hint = web::TheSolver().Hint(board, lastRow + 1, history);
     if (!hint) return -1;
     return hint->group.slot | hint->group.row << 8 | (hint->clockwise ? 1 << 16 : 0);
 }
