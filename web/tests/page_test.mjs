@@ -374,19 +374,28 @@ test("menus with access keys, and the About dialog in English and Japanese", asy
 test("the hint's tables are kept in IndexedDB and give the same hints after a reload", async () => {
   await page.goto(server.url + "blank.html");
   await page.evaluate(() => new Promise((resolve, reject) => {
-    const request = indexedDB.deleteDatabase("vuvoza-tables");
+    const request = indexedDB.deleteDatabase("/vuvoza-tables");
     request.onsuccess = resolve;
     request.onerror = reject;
   }));
   const hinted = [];
+  let kept = null;
   for (const expectBuilt of [true, false]) {
     await load(page);
     await page.keyboard.press("Backspace");
     await until(page, () => self.vuvozaPage.prepared.length > 0);
     const prepared = await page.evaluate(() => self.vuvozaPage.prepared[0]);
     assert.equal(prepared.prepared, 7);
-    assert.deepEqual(prepared.built, expectBuilt ? [1, 2, 3] : []);
-    assert.deepEqual(prepared.read, expectBuilt ? [] : [1, 2, 3]);
+    if (expectBuilt) {
+      // The 7-row hint reads the tables near home of 5 and 7 rows, the two
+      // 5-row pattern tables and the edge tables of 6 and 7 rows.
+      assert.deepEqual(prepared.read, []);
+      assert.ok(prepared.built.length >= 6, prepared.built.join(" "));
+      kept = prepared.built;
+    } else {
+      assert.deepEqual(prepared.built, []);
+      assert.deepEqual(prepared.read, kept);
+    }
     await page.keyboard.press("h");
     await until(page, () => self.vuvozaPage.answers === 1);
     await settled();
