@@ -47,7 +47,7 @@ function prepare(m, rows) {
   m._vz_prepare(rows);
   const ms = performance.now() - start;
   const built = files(m).filter((f) => !before.includes(f));
-  postMessage({ prepared: rows, read: before, built, ms, readInMs });
+  postMessage({ prepared: rows, read: before, built, ms, readInMs, heapBytes: m.HEAPU8.length });
 }
 
 function hint(m, id, words) {

@@ -27,7 +27,8 @@ for (let i = 0; i <= reloads; ++i) {
   const usage = await page.evaluate(() => navigator.storage.estimate().then((e) => e.usage));
   console.log(`${i === 0 ? "first" : "reload " + i}: read in ${p.readInMs.toFixed(1)} ms, ` +
     `prepare ${p.ms.toFixed(1)} ms (built ${p.built.length}, read ${p.read.length} files), ` +
-    `deal to prepared ${wall} ms, hint ${hint} ms, origin storage ${(usage / 1048576).toFixed(1)} MiB`);
+    `deal to prepared ${wall} ms, hint ${hint} ms, origin storage ${(usage / 1048576).toFixed(1)} MiB, ` +
+    `worker heap ${(p.heapBytes / 1048576).toFixed(1)} MiB`);
 }
 await browser.close();
 server.close();
