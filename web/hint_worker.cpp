@@ -1,345 +1,36 @@
-// The hint in the page's Web Worker: the solver's tables and searches, asked
-// in the order the desktop's Solver asks them, on the worker's one thread.
-// The worker has no threads of its own to give (a page served without
-// cross-origin isolation has no shared memory), so the tables are built when
-// asked for, each message waiting for the one before it.
+// The hint in the page's Web Worker: the desktop's Solver, on the worker's
+// one thread, with its tables kept in a directory the worker mounts on the
+// page's IndexedDB (see hint_worker.js). Each message waits for the one
+// before it, so nothing ever asks the solver to stop.
 #include <emscripten/emscripten.h>
 
-#include <pthread.h>
-
-#include <array>
 #include <atomic>
-#include <climits>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <vector>
 
-#include "solver/exact.h"
-#include "solver/phases.h"
-#include "solver/ways.h"
+#include "game/board.h"
+#include "solver/solver.h"
 
-// The 5-row tables are built by two threads side by side on the desktop. In
-// the worker a "thread" runs to its end where it is started, which gives the
-// same tables one after the other; join then has nothing to wait for.
-extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t*, void* (*start)(void*),
-                              void* arg) {
-    static std::uintptr_t next = 1;
-    *thread = reinterpret_cast<pthread_t>(next++);
-    start(arg);
-    return 0;
-}
-
-extern "C" int pthread_join(pthread_t, void** result) {
-    if (result) *result = nullptr;
-    return 0;
-}
-
-namespace vuvoza::web {
 namespace {
 
-using namespace solver;
+// Where hint_worker.js mounts the page's IndexedDB.
+constexpr const char* kTableDirectory = "/vuvoza-tables";
 
-// The desktop Solver's budgets (solver/solver.cpp), so the page's hints are
-// the desktop's.
-constexpr PhaseBudget kPhaseBudget{8, 90000, 2, 20000, 100000};
-constexpr Phase7Budget kPhase7Budget{3, 150000, 2, 12000, 1, 15000, 100000};
-constexpr std::int64_t kExactNodeBudget = 60000;
-
-struct Size {
-    explicit Size(int lastRow) : model(lastRow), budget(NearBudgetFor(lastRow)) {}
-    const Model model;
-    const NearBudget budget;
-    std::optional<Table> near;
-    std::unique_ptr<PhaseTables> phases;
-};
-
-// The tables a reload would otherwise build again, as bytes for the page's
-// IndexedDB: each vector with its length before it, in the order of the
-// structs' fields. Read back only when every byte is where it belongs.
-class Bytes {
-public:
-    void Put(const void* data, std::size_t n) {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        out.insert(out.end(), p, p + n);
-    }
-    void PutSize(std::size_t n) {
-        const auto v = static_cast<std::uint32_t>(n);
-        Put(&v, sizeof v);
-    }
-    template <typename Vector>
-    void PutVector(const Vector& v) {
-        PutSize(v.size());
-        Put(v.data(), v.size() * sizeof(v[0]));
-    }
-    std::vector<std::uint8_t> out;
-};
-
-class Reader {
-public:
-    Reader(const std::uint8_t* data, std::size_t n) : at_(data), end_(data + n) {}
-    bool Take(void* to, std::size_t n) {
-        if (static_cast<std::size_t>(end_ - at_) < n) return ok_ = false;
-        std::memcpy(to, at_, n);
-        at_ += n;
-        return ok_;
-    }
-    std::size_t TakeSize() {
-        std::uint32_t v = 0;
-        Take(&v, sizeof v);
-        return ok_ ? v : 0;
-    }
-    template <typename Vector>
-    void TakeVector(Vector& v) {
-        const std::size_t n = TakeSize();
-        if (!ok_ || static_cast<std::size_t>(end_ - at_) / sizeof(v[0]) < n) {
-            ok_ = false;
-            return;
-        }
-        v.resize(n);
-        Take(v.data(), n * sizeof(v[0]));
-    }
-    bool done() const { return ok_ && at_ == end_; }
-
-private:
-    const std::uint8_t* at_;
-    const std::uint8_t* end_;
-    bool ok_ = true;
-};
-
-void Write(Bytes& b, const ExactTables& x) {
-    for (const PatternTable& p : x.patterns) {
-        b.Put(p.tiles.data(), p.tiles.size());
-        b.PutVector(p.nibbles);
-    }
-}
-
-std::unique_ptr<ExactTables> ReadExact(Reader& r) {
-    auto x = std::make_unique<ExactTables>();
-    for (PatternTable& p : x->patterns) {
-        r.Take(p.tiles.data(), p.tiles.size());
-        r.TakeVector(p.nibbles);
-    }
-    return r.done() ? std::move(x) : nullptr;
-}
-
-void Write(Bytes& b, const PhaseTables& p) {
-    b.Put(&p.cells, sizeof p.cells);
-    b.PutSize(p.distance.size());
-    for (const auto& d : p.distance) b.PutVector(d);
-    b.Put(p.toTable.data(), sizeof p.toTable);
-    for (const PhaseTables::Edge& e : p.edges) {
-        b.PutVector(e.tiles);
-        b.PutVector(e.lookups);
-        b.Put(e.toRest.data(), sizeof e.toRest);
-        b.Put(e.fromRest.data(), sizeof e.fromRest);
-        b.Put(e.move.data(), sizeof e.move);
-    }
-}
-
-std::unique_ptr<PhaseTables> ReadPhases(Reader& r) {
-    auto p = std::make_unique<PhaseTables>();
-    r.Take(&p->cells, sizeof p->cells);
-    const std::size_t n = r.TakeSize();
-    if (n > 64) return nullptr;
-    p->distance.resize(n);
-    for (auto& d : p->distance) r.TakeVector(d);
-    r.Take(p->toTable.data(), sizeof p->toTable);
-    for (PhaseTables::Edge& e : p->edges) {
-        r.TakeVector(e.tiles);
-        r.TakeVector(e.lookups);
-        r.Take(e.toRest.data(), sizeof e.toRest);
-        r.Take(e.fromRest.data(), sizeof e.fromRest);
-        r.Take(e.move.data(), sizeof e.move);
-    }
-    return r.done() ? std::move(p) : nullptr;
-}
-
-// The tables kept between visits, by number: the 5-row exact tables, and the
-// phase tables of 6 and 7 rows. The tables near home take a fraction of
-// their time and are built again.
-enum class Kept { Exact = 1, Phases6 = 2, Phases7 = 3 };
-
-class WorkerSolver {
-public:
-    bool Has(Kept k) {
-        return k == Kept::Exact ? exact_ != nullptr : PhasesOf(k).phases != nullptr;
-    }
-    std::vector<std::uint8_t> Save(Kept k) {
-        Bytes b;
-        if (k == Kept::Exact && exact_)
-            Write(b, *exact_);
-        else if (k != Kept::Exact && PhasesOf(k).phases)
-            Write(b, *PhasesOf(k).phases);
-        return std::move(b.out);
-    }
-    bool Load(Kept k, const std::uint8_t* data, std::size_t n) {
-        Reader r(data, n);
-        if (k == Kept::Exact) {
-            exact_ = ReadExact(r);
-            return exact_ != nullptr;
-        }
-        PhasesOf(k).phases = ReadPhases(r);
-        return PhasesOf(k).phases != nullptr;
-    }
-
-    void Prepare(int lastRow) {
-        if (!Known(lastRow) || !Near(lastRow)) return;
-        for (int r = kPhaseLastRow; r <= lastRow; ++r) BuildPhases(r);
-        // The 5-row searches need the 5-row table near home whether the exact
-        // tables were built here or read back.
-        if (lastRow >= kExactLastRow && Near(kExactLastRow) && !exact_)
-            exact_ = BuildExactTables(stop_);
-    }
-
-    std::optional<GroupTurn> Hint(const BoardCells& board, int lastRow,
-                                  const std::vector<GroupTurn>& history) {
-        if (!Known(lastRow)) return std::nullopt;
-        Prepare(lastRow);
-        const std::optional<State> start = StateOf(board, lastRow);
-        if (!start || *start == kSolved) return std::nullopt;
-        Size& size = SizeFor(lastRow);
-        const Table* t = Near(lastRow);
-        if (!t) return std::nullopt;
-        if (const std::optional<std::uint8_t> mv = NextFound(lastRow, *start)) return TurnOf(*mv);
-        const ExactTables* x = exact_.get();
-        if (lastRow == kExactLastRow && x) {
-            const ExactAnswer a = SolveExact(*x, size.model, *t, *start, kExactNodeBudget, stop_);
-            if (a.way && !a.way->empty()) {
-                Keep(lastRow, size.model, *start, *a.way);
-                return TurnOf(a.way->front());
-            }
-        }
-        const std::optional<Way> way = WayBackFor(size, *t, lastRow, history, *start);
-        const int reach = size.budget.tableDepth + size.budget.forwardDepth;
-        const int wanted = way ? std::min(static_cast<int>(way->size()) - 1, reach) : reach;
-        if (const std::optional<Way> near =
-                Search(size.model, *t, *start, wanted, size.budget.forwardDepth);
-            near && !near->empty())
-            return TurnOf(near->front());
-        const PhaseTables* p = lastRow >= kPhaseLastRow ? SizeFor(lastRow).phases.get() : nullptr;
-        const PhaseTables* p6 = SizeFor(kPhaseLastRow).phases.get();
-        if (p && p6 && x) {
-            const Size& five = SizeFor(kExactLastRow);
-            const int shorterThan = way ? static_cast<int>(way->size()) : INT_MAX;
-            const std::optional<Way> w =
-                lastRow == kPhaseLastRow
-                    ? SolveByPhases(*p, size.model, *x, five.model, *five.near, *start, shorterThan,
-                                    kPhaseBudget, stop_)
-                    : SolveByPhases7(*p, size.model, *p6, SizeFor(kPhaseLastRow).model, *x,
-                                     five.model, *five.near, *start, shorterThan, kPhase7Budget,
-                                     stop_);
-            if (w && !w->empty()) {
-                Keep(lastRow, size.model, *start, *w);
-                return TurnOf(w->front());
-            }
-        }
-        if (way && !way->empty()) return TurnOf(way->front());
-        return std::nullopt;
-    }
-
-private:
-    Size& PhasesOf(Kept k) { return SizeFor(k == Kept::Phases6 ? kPhaseLastRow : kPhase7LastRow); }
-    static bool Known(int lastRow) { return lastRow >= kMinLastRow && lastRow <= kMaxLastRow; }
-    Size& SizeFor(int lastRow) { return sizes_[static_cast<std::size_t>(lastRow - kMinLastRow)]; }
-
-    const Table* Near(int lastRow) {
-        Size& s = SizeFor(lastRow);
-        if (!s.near) s.near = BuildTable(s.model, s.budget.tableDepth, stop_);
-        return s.near ? &*s.near : nullptr;
-    }
-
-    void BuildPhases(int lastRow) {
-        Size& s = SizeFor(lastRow);
-        if (s.phases) return;
-        if (std::optional<PhaseTables> p =
-                BuildPhaseTables(s.model, lastRow, SizeFor(lastRow - 1).model, stop_))
-            s.phases = std::make_unique<PhaseTables>(std::move(*p));
-    }
-
-    std::optional<Way> WayBackFor(const Size& size, const Table& t, int lastRow,
-                                  const std::vector<GroupTurn>& history, const State& start) {
-        back_.Advance(size.model, t, size.budget, lastRow, history);
-        if (back_.broken) return std::nullopt;
-        State s = start;
-        std::uint64_t h = 0;
-        for (std::uint8_t mv : back_.way) size.model.Apply(s, h, mv);
-        if (s != kSolved) return std::nullopt;
-        return back_.way;
-    }
-
-    std::optional<std::uint8_t> NextFound(int lastRow, const State& start) const {
-        if (found_.lastRow != lastRow) return std::nullopt;
-        for (std::size_t i = 0; i < found_.boards.size(); ++i)
-            if (found_.boards[i] == start) return found_.way[i];
-        return std::nullopt;
-    }
-
-    void Keep(int lastRow, const Model& m, const State& start, const Way& way) {
-        found_ = Found{lastRow, {}, way};
-        State s = start;
-        std::uint64_t h = 0;
-        for (std::uint8_t mv : way) {
-            found_.boards.push_back(s);
-            m.Apply(s, h, mv);
-        }
-    }
-
-    std::atomic<bool> stop_{false};
-    std::array<Size, 4> sizes_{Size(3), Size(4), Size(5), Size(6)};
-    std::unique_ptr<ExactTables> exact_;
-    WayBack back_;
-    struct Found {
-        int lastRow = -1;
-        std::vector<State> boards;
-        Way way;
-    } found_;
-};
-
-WorkerSolver& TheSolver() {
-    static WorkerSolver solver;
+vuvoza::Solver& TheSolver() {
+    static vuvoza::Solver solver(kTableDirectory);
     return solver;
 }
 
-}  // namespace
-}  // namespace vuvoza::web
+const std::atomic<bool> kNeverStop{false};
 
-static std::size_t vz_saved_size_ = 0;
+}  // namespace
 
 extern "C" {
 
-// Names the tables' build: stored tables of another build are not read.
-EMSCRIPTEN_KEEPALIVE const char* vz_tables_id() {
-    return VUVOZA_TABLES_ID;
-}
-
-EMSCRIPTEN_KEEPALIVE int vz_has_table(int kept) {
-    return vuvoza::web::TheSolver().Has(static_cast<vuvoza::web::Kept>(kept));
-}
-
-// The kept tables' bytes, valid until the next call; their length is
-// vz_saved_size().
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vz_save_table(int kept) {
-    static std::vector<std::uint8_t> saved;
-    saved = vuvoza::web::TheSolver().Save(static_cast<vuvoza::web::Kept>(kept));
-    vz_saved_size_ = saved.size();
-    return saved.data();
-}
-
-EMSCRIPTEN_KEEPALIVE int vz_saved_size() {
-    return static_cast<int>(vz_saved_size_);
-}
-
-// Tables read back from the page's store; false (and nothing kept) for bytes
-// that are not such tables.
-EMSCRIPTEN_KEEPALIVE int vz_load_table(int kept, const std::uint8_t* data, int size) {
-    return vuvoza::web::TheSolver().Load(static_cast<vuvoza::web::Kept>(kept), data,
-                                         static_cast<std::size_t>(size));
-}
-
-EMSCRIPTEN_KEEPALIVE void vz_prepare(int rows) {
-    vuvoza::web::TheSolver().Prepare(rows - 1);
+// Builds the size's tables, or reads them from the table directory.
+EMSCRIPTEN_KEEPALIVE int vz_prepare(int rows) {
+    return TheSolver().BuildTables(rows, kNeverStop);
 }
 
 // The position as the page sends it: lastRow, the 7 x 7 cells row by row,
@@ -349,7 +40,7 @@ EMSCRIPTEN_KEEPALIVE int vz_hint(const std::int32_t* words, int count) {
     using namespace vuvoza;
     constexpr int kHead = 1 + kRows * kRows + 1;
     if (count < kHead) return -1;
-    const int lastRow = words[0];
+    const int rows = words[0] + 1;
     BoardCells board{};
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kRows; ++c)
@@ -364,7 +55,7 @@ EMSCRIPTEN_KEEPALIVE int vz_hint(const std::int32_t* words, int count) {
         history.push_back(
             {{static_cast<std::int16_t>(t[0]), static_cast<std::int16_t>(t[1])}, t[2] != 0});
     }
-    const std::optional<GroupTurn> hint = web::TheSolver().Hint(board, lastRow, history);
+    const std::optional<GroupTurn> hint = TheSolver().Hint(board, rows, history, kNeverStop);
     if (!hint) return -1;
     return hint->group.slot | hint->group.row << 8 | (hint->clockwise ? 1 << 16 : 0);
 }

@@ -1,72 +1,53 @@
 // The hint's worker: the solver's module, asked one message at a time, so a
-// table build and a search never hold up the page. The slowest tables are
-// kept in IndexedDB once built, so a reload reads them rather than building
-// them again; a browser without IndexedDB, or one that refuses it, builds.
+// table build and a search never hold up the page. The solver keeps its
+// table files in a directory mounted on IndexedDB, read in before the first
+// message and written out after any message that added a file, so a reload
+// reads the tables rather than building them again. A browser without
+// IndexedDB, or one that refuses it, keeps them for the page's life only.
 "use strict";
 importScripts("hint_solver.js");
 
-const solver = createHintSolver();
-const kDatabase = "vuvoza-tables";
+const kTables = "/vuvoza-tables"; // as hint_worker.cpp names it
 
-const database = new Promise((resolve) => {
+const sync = (m, populate) => new Promise((resolve) => {
   try {
-    const request = indexedDB.open(kDatabase, 1);
-    request.onupgradeneeded = () => request.result.createObjectStore("tables");
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => resolve(null);
-  } catch (e) {
-    resolve(null);
-  }
-});
-const stored = (db, key) => new Promise((resolve) => {
-  if (!db) { resolve(null); return; }
-  try {
-    const request = db.transaction("tables").objectStore("tables").get(key);
-    request.onsuccess = () => resolve(request.result instanceof Uint8Array ? request.result : null);
-    request.onerror = () => resolve(null);
-  } catch (e) {
-    resolve(null);
-  }
-});
-const store = (db, key, bytes) => new Promise((resolve) => {
-  if (!db) { resolve(false); return; }
-  try {
-    const t = db.transaction("tables", "readwrite");
-    t.objectStore("tables").put(bytes, key);
-    t.oncomplete = () => resolve(true);
-    t.onerror = t.onabort = () => resolve(false);
+    m.FS.syncfs(populate, (error) => resolve(!error));
   } catch (e) {
     resolve(false);
   }
 });
 
-// Which kept tables (numbered as in hint_worker.cpp) a size needs.
-const keptFor = (rows) => [[5, 1], [6, 2], [7, 3]].filter(([r]) => rows >= r).map(([, k]) => k);
+const files = (m) => m.FS.readdir(kTables).filter((f) => f !== "." && f !== "..").sort();
 
-async function prepare(m, rows) {
-  const db = await database;
-  const id = m.UTF8ToString(m._vz_tables_id());
-  const key = (kept) => `${id}/${kept}`;
-  const read = [];
-  for (const kept of keptFor(rows)) {
-    if (m._vz_has_table(kept)) continue;
-    const bytes = await stored(db, key(kept));
-    if (!bytes) continue;
-    const at = m._malloc(bytes.length);
-    m.HEAPU8.set(bytes, at);
-    if (m._vz_load_table(kept, at, bytes.length)) read.push(kept);
-    m._free(at);
+// How long reading the kept files in took, for the measurements.
+let readInMs = 0;
+
+const solver = createHintSolver().then(async (m) => {
+  m.FS.mkdir(kTables);
+  try {
+    m.FS.mount(m.FS.filesystems.IDBFS, {}, kTables);
+    const start = performance.now();
+    await sync(m, true);
+    readInMs = performance.now() - start;
+  } catch (e) {
+    // Kept in memory alone.
   }
-  const missing = keptFor(rows).filter((kept) => !m._vz_has_table(kept));
+  // Tables of an earlier page, stored as bytes of its own: never read again.
+  try {
+    indexedDB.deleteDatabase("vuvoza-tables");
+  } catch (e) {
+    // Nothing to clean where there is no IndexedDB.
+  }
+  return m;
+});
+
+function prepare(m, rows) {
+  const before = files(m);
   const start = performance.now();
   m._vz_prepare(rows);
   const ms = performance.now() - start;
-  for (const kept of missing) {
-    if (!m._vz_has_table(kept)) continue;
-    const at = m._vz_save_table(kept);
-    await store(db, key(kept), m.HEAPU8.slice(at, at + m._vz_saved_size()));
-  }
-  postMessage({ prepared: rows, read, built: missing, ms });
+  const built = files(m).filter((f) => !before.includes(f));
+  postMessage({ prepared: rows, read: before, built, ms, readInMs, heapBytes: m.HEAPU8.length });
 }
 
 function hint(m, id, words) {
@@ -81,8 +62,10 @@ function hint(m, id, words) {
 let queue = solver;
 onmessage = (e) => {
   queue = queue.then(async (m) => {
-    if (e.data.prepare) await prepare(m, e.data.prepare);
+    const before = files(m).join("/");
+    if (e.data.prepare) prepare(m, e.data.prepare);
     else hint(m, e.data.id, e.data.position);
+    if (files(m).join("/") !== before) await sync(m, false);
     return m;
   });
 };

@@ -1,7 +1,7 @@
 // The page in headless Chromium: its pictures against the desktop's, input by
 // mouse, keys and touch, the stored entry across a reload, hints from the
-// worker, the dialogs' texts in both languages.
-//   node page_test.mjs <site dir> <expected pictures dir>
+// worker against the desktop solver's, the dialogs' texts in both languages.
+//   node page_test.mjs <site dir> <expected pictures and hints dir>
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -380,19 +380,28 @@ test("menus with access keys, and the About dialog in English and Japanese", asy
 test("the hint's tables are kept in IndexedDB and give the same hints after a reload", async () => {
   await page.goto(server.url + "blank.html");
   await page.evaluate(() => new Promise((resolve, reject) => {
-    const request = indexedDB.deleteDatabase("vuvoza-tables");
+    const request = indexedDB.deleteDatabase("/vuvoza-tables");
     request.onsuccess = resolve;
     request.onerror = reject;
   }));
   const hinted = [];
+  let kept = null;
   for (const expectBuilt of [true, false]) {
     await load(page);
     await page.keyboard.press("Backspace");
     await until(page, () => self.vuvozaPage.prepared.length > 0);
     const prepared = await page.evaluate(() => self.vuvozaPage.prepared[0]);
     assert.equal(prepared.prepared, 7);
-    assert.deepEqual(prepared.built, expectBuilt ? [1, 2, 3] : []);
-    assert.deepEqual(prepared.read, expectBuilt ? [] : [1, 2, 3]);
+    if (expectBuilt) {
+      // The 7-row hint reads the tables near home of 5 and 7 rows, the two
+      // 5-row pattern tables and the edge tables of 6 and 7 rows.
+      assert.deepEqual(prepared.read, []);
+      assert.ok(prepared.built.length >= 6, prepared.built.join(" "));
+      kept = prepared.built;
+    } else {
+      assert.deepEqual(prepared.built, []);
+      assert.deepEqual(prepared.read, kept);
+    }
     await page.keyboard.press("h");
     await until(page, () => self.vuvozaPage.answers === 1);
     await settled();
@@ -400,4 +409,24 @@ test("the hint's tables are kept in IndexedDB and give the same hints after a re
     hinted.push(keptOf(await stored()));
   }
   assert.equal(hinted[0], hinted[1]);
+});
+
+test("the worker's hints are the desktop solver's", async () => {
+  // Asked of the desktop's Solver by vuvoza_web_hints, in this order.
+  const lines = readFileSync(join(expectedDir, "hints.txt"), "utf8").trim().split("\n")
+    .map((l) => l.split(" "));
+  await page.goto(server.url + "blank.html");
+  const answers = await page.evaluate((positions) => new Promise((resolve) => {
+    const worker = new Worker("hint_worker.js");
+    const got = [];
+    worker.onmessage = (e) => {
+      if (!("id" in e.data)) return;
+      got[e.data.id] = e.data.answer;
+      if (e.data.id === positions.length - 1) { worker.terminate(); resolve(got); }
+    };
+    for (const rows of [4, 5, 6, 7]) worker.postMessage({ prepare: rows });
+    positions.forEach((p, id) =>
+      worker.postMessage({ id, position: new Int32Array(p.split(",").map(Number)) }));
+  }), lines.map(([words]) => words));
+  assert.deepEqual(answers, lines.map(([, answer]) => Number(answer)));
 });
