@@ -350,9 +350,10 @@ void Session::JudgeCompletion() {
     const std::string kind = named == kindOf_.end() ? "classic" : named->second;
     solve_ = JudgeSolve(game_.deal(), ReadKindRecord(services_.store, lastRow, kind),
                         services_.today ? services_.today() : std::string());
-    // A store that cannot be written costs the record, not the game.
+    // A store that cannot be written costs the record, not the game; a
+    // better one another game stored since stays.
     if (solve_->kind == Solve::Kind::NewRecord) {
-        WriteKindRecord(services_.store, lastRow, kind, *solve_->record);
+        KeepRecordIfBetter(services_.store, lastRow, *solve_->record, kind);
         const std::optional<KnownShortest> way = shortest();
         WriteRecordWay(services_.store, lastRow, kind,
                        way ? std::optional<int>(way->turns) : std::nullopt);

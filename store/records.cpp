@@ -86,10 +86,6 @@ std::optional<Record> ReadKindRecord(const Store& store, int lastRow, std::strin
     return ParseRecord(store.Value(RecordKey(lastRow, kind)));
 }
 
-void WriteKindRecord(Store& store, int lastRow, std::string_view kind, const Record& record) {
-    store.Set(RecordKey(lastRow, kind), FormatRecord(record));
-}
-
 std::optional<int> ReadRecordWay(const Store& store, int lastRow, std::string_view kind) {
     const std::optional<std::string> value = store.Value("RecordWays/" + KindSuffix(lastRow, kind));
     if (!value) return std::nullopt;
@@ -104,13 +100,14 @@ void WriteRecordWay(Store& store, int lastRow, std::string_view kind, std::optio
         store.Remove(key);
 }
 
-bool KeepRecordIfBetter(Store& store, int lastRow, const Record& record) {
+bool KeepRecordIfBetter(Store& store, int lastRow, const Record& record, std::string_view kind) {
     const auto beats = [record](const std::optional<std::string>& stored) {
         const std::optional<Record> old = ParseRecord(stored);
         return !old || record.turns < old->turns;
     };
-    const bool better = beats(store.Value(Key(lastRow)));
-    store.Update(Key(lastRow), [record, beats](const std::optional<std::string>& stored) {
+    const std::string key = RecordKey(lastRow, kind);
+    const bool better = beats(store.Value(key));
+    store.Update(key, [record, beats](const std::optional<std::string>& stored) {
         return beats(stored) ? std::optional<std::string>(FormatRecord(record)) : std::nullopt;
     });
     return better;

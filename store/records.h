@@ -46,7 +46,6 @@ void WriteRecord(Store& store, int lastRow, const Record& record);
 // "classic" is the size's own record above.
 std::string RecordKey(int lastRow, std::string_view kind);
 std::optional<Record> ReadKindRecord(const Store& store, int lastRow, std::string_view kind);
-void WriteKindRecord(Store& store, int lastRow, std::string_view kind, const Record& record);
 // The shortest way home of the deal a record was set on, where it was known:
 // "RecordWays/<rows>" or "RecordWays/<rows>-<kind>" as the decimal number of
 // turns, 1..kMaxMoveCount; nothing where unknown or unreadable. Writing
@@ -58,7 +57,8 @@ void WriteRecordWay(Store& store, int lastRow, std::string_view kind, std::optio
 // turns, or fewer) when it is written: another game on the same store may
 // have set a better one since this one read it, and that one stays. True when
 // record beats the record this store holds now.
-bool KeepRecordIfBetter(Store& store, int lastRow, const Record& record);
+bool KeepRecordIfBetter(Store& store, int lastRow, const Record& record,
+                        std::string_view kind = "classic");
 
 // What a completed deal means for its size's record.
 struct Solve {

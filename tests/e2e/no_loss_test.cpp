@@ -27,17 +27,23 @@ constexpr int kWidth = 800, kHeight = 600;
 constexpr GroupAddress kSomeGroup{0, 1};
 
 // The line of `key` in the settings text (without its key), or nothing.
-std::optional<std::string> ValueOf(const std::string& settings, const std::string& key) {
+// The value of "Section/Key" in the settings text, or nothing.
+std::optional<std::string> ValueOf(const std::string& settings, const std::string& name) {
+    const std::string section = "[" + name.substr(0, name.find('/')) + "]";
+    const std::string key = name.substr(name.find('/') + 1) + "=";
     std::istringstream in(settings);
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
+    bool inSection = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("[")) inSection = line == section;
+        if (inSection && line.starts_with(key)) return line.substr(key.size());
+    }
     return std::nullopt;
 }
 
 // The move counter of the kept game of 4 rows in the settings text, or -1.
 // The entry reads <version>:<last row>:<cells>:<counter>:...
 int KeptCounter(const std::string& settings) {
-    const std::optional<std::string> entry = ValueOf(settings, "Kept4");
+    const std::optional<std::string> entry = ValueOf(settings, "Game/Kept4");
     if (!entry) return -1;
     std::istringstream fields(*entry);
     std::string field;
@@ -48,7 +54,7 @@ int KeptCounter(const std::string& settings) {
 
 // The turns of the stored 4-row record, or -1 when there is none.
 int RecordTurns(const std::string& settings) {
-    const std::optional<std::string> record = ValueOf(settings, "4");
+    const std::optional<std::string> record = ValueOf(settings, "Records/4");
     return record ? std::atoi(record->c_str()) : -1;
 }
 
@@ -94,7 +100,7 @@ TEST(NoLoss, ASolveQuitAtOnceIsRecorded) {
     EXPECT_EQ(*status, 0);
     const std::string settings = play.Settings();
     EXPECT_EQ(RecordTurns(settings), moves) << settings;
-    EXPECT_FALSE(ValueOf(settings, "Kept4")) << settings;
+    EXPECT_FALSE(ValueOf(settings, "Game/Kept4")) << settings;
 }
 
 // A game killed between creating its lock file and filling it leaves the
@@ -200,7 +206,49 @@ TEST(NoLoss, WhatAnotherGameWroteSinceStays) {
     ASSERT_TRUE(statusA) << "Ctrl+Q did not end game A";
     const std::string settings = a.Settings();
     EXPECT_EQ(RecordTurns(settings), movesB) << settings;
-    EXPECT_EQ(ValueOf(settings, "Zoom"), "2") << settings;
+    EXPECT_EQ(ValueOf(settings, "Property/Zoom"), "2") << settings;
+}
+
+// The other order: B solves better first and quits, then A, which read no
+// record at its start, solves worse: B's record stays.
+TEST(NoLoss, ABetterRecordWrittenBeforeAWorseSolveStays) {
+    OpenboxDesktop desktop(kWidth, kHeight);
+    ASSERT_TRUE(desktop.ok()) << desktop.problem();
+    std::string error;
+    const std::optional<Surface> sheet = GameSheet(&error);
+    ASSERT_TRUE(sheet) << error;
+    ScratchHome home;
+    Play a(desktop, *sheet, home.path()), b(desktop, *sheet, home.path());
+    ASSERT_NO_FATAL_FAILURE(a.Launch());
+    const unsigned long windowA = FramedAndFocused(desktop, a);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    ASSERT_TRUE(desktop.MoveTo(a.OnScreen({2, 2})));
+    BoardCells boardA;
+    ASSERT_NO_FATAL_FAILURE(a.DealFourRows(boardA));
+    ASSERT_NO_FATAL_FAILURE(b.Launch());
+    FramedAndFocused(desktop, b, windowA);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    ASSERT_TRUE(desktop.MoveTo(b.OnScreen({2, 2})));
+    b.ExpectClient(b.ExpectedTitle(), "B's title screen");
+    ASSERT_TRUE(desktop.Keys("BackSpace"));
+    BoardCells boardB = b.ReadDealtBoard(3);
+    int movesB = 0;
+    ASSERT_NO_FATAL_FAILURE(b.SolveByPointer(boardB, movesB));
+    ASSERT_TRUE(b.WaitWindow("Vuvoza [完成]"));
+    EXPECT_TRUE(WaitFor([&] { return RecordTurns(b.Settings()) == movesB; }, kPatience));
+    ASSERT_TRUE(desktop.Keys("Return"));
+    ASSERT_TRUE(QuitAtOnce(desktop, b));
+    ASSERT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == windowA; }, kPatience));
+    int movesA = 0;
+    for (int k = 0; k < 18; ++k) {
+        ASSERT_NO_FATAL_FAILURE(a.TurnByButton(boardA, 3, movesA, kSomeGroup, true));
+        a.ExpectClient(a.Expected(boardA, 3, movesA, kSomeGroup), "A's padding turns");
+    }
+    ASSERT_NO_FATAL_FAILURE(a.SolveByPointer(boardA, movesA));
+    ASSERT_TRUE(a.WaitWindow("Vuvoza [完成]"));
+    ASSERT_TRUE(desktop.Keys("Return"));
+    ASSERT_TRUE(QuitAtOnce(desktop, a));
+    EXPECT_EQ(RecordTurns(a.Settings()), movesB);
 }
 
 }  // namespace
