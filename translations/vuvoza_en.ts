@@ -166,6 +166,14 @@ defines them. Any other argument is ignored.
         <source>Records(&amp;E)</source>
         <translation>R&amp;ecords</translation>
     </message>
+    <message>
+        <source>Pause(&amp;P)</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>Clock(&amp;T)</source>
+        <translation>C&amp;lock</translation>
+    </message>
 </context>
 <context>
     <name>Completion</name>
@@ -283,6 +291,10 @@ defines them. Any other argument is ignored.
     <message>
         <source>戻した手をやり直す</source>
         <translation>Play again the turn taken back</translation>
+    </message>
+    <message>
+        <source>一時停止 (P、クリックか Esc で戻る)</source>
+        <translation>Pause (P, a click or Esc to go on)</translation>
     </message>
 </context>
 <context>

@@ -39,12 +39,14 @@ enum class Command : std::uint8_t {
     StepRight,
     StepDown,
     Hint,
+    Pause,    // the board hidden and the time stopped until P, a click or Escape
     Records,  // the Records dialog
     ZoomIn,
     ZoomOut,
     ZoomReset,
     FullScreen,       // checkable: checked while in full screen
     ColourSafeTiles,  // checkable: the tiles in the colour-safe table
+    Clock,            // checkable: the deal's playing time on the board
     Keys,
     About,
 };
@@ -182,6 +184,10 @@ inline constexpr std::array<CommandRow, kCommandCount> kCommands = [] {
          QT_TRANSLATE_NOOP("Keys", "ヒント: 完成へ一手回す"),
          {Key(Qt::Key_H)},
          true},
+        {Pause,
+         QT_TRANSLATE_NOOP("Commands", "Pause(&P)"),
+         QT_TRANSLATE_NOOP("Keys", "一時停止 (P、クリックか Esc で戻る)"),
+         {Key(Qt::Key_P)}},
         {Records, QT_TRANSLATE_NOOP("Commands", "Records(&E)"), nullptr},
         // Ctrl with Shift+= types '+' on a US layout, and the German + key
         // is a key of its own: both are the zoom-in key.
@@ -214,6 +220,7 @@ inline constexpr std::array<CommandRow, kCommandCount> kCommands = [] {
          false,
          true,
          true},
+        {Clock, QT_TRANSLATE_NOOP("Commands", "Clock(&T)"), nullptr, {}, false, false, true, true},
         {Keys,
          QT_TRANSLATE_NOOP("Commands", "Keys(&K)"),
          QT_TRANSLATE_NOOP("Keys", "この一覧"),

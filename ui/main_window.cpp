@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,11 +17,14 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -28,6 +32,7 @@
 #include "assets/assets.h"
 #include "desktop/window_centring.h"
 #include "desktop/window_placement.h"
+#include "render/clock.h"
 #include "render/sheet.h"
 #include "store/settings.h"
 #include "ui/board_accessible.h"
@@ -43,6 +48,25 @@ namespace {
 
 // How long the note on a solved board stays up.
 constexpr int kNoteMs = 4000;
+// How often the shown clock looks at the time.
+constexpr int kClockTickMs = 100;
+
+// What a key or a menu does while the game is paused, beside the board: the
+// rest are disabled meanwhile.
+bool ActsBesideBoard(Command c) {
+    switch (c) {
+        case Command::Quit:
+        case Command::Records:
+        case Command::ZoomIn:
+        case Command::ZoomOut:
+        case Command::ZoomReset:
+        case Command::FullScreen:
+        case Command::Clock:
+        case Command::Keys:
+        case Command::About: return true;
+        default: return false;
+    }
+}
 
 // The workspace colour behind the board: the palette's Dark role, which Qt
 // paints behind MDI windows too. Taken at run time so it follows the desktop.
@@ -80,8 +104,14 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
       pictures_(std::move(sheet), WorkspaceColour()),
       board_(new BoardWidget(this)),
       presenter_(pictures_.window, board_,
-                 [this] { pictures_.PaintWindow(game().selection(), game().lastRow()); }),
+                 [this] {
+                     if (session_.paused())
+                         CoverBoard();
+                     else
+                         pictures_.PaintWindow(game().selection(), game().lastRow());
+                 }),
       platform_(board_),
+      history_(HistoryPath()),
       session_({pictures_,
                 platform_,
                 settings_,
@@ -92,9 +122,12 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
       stepper_(board_, ClientPlacesWindows()),
       // Only once framed can the frame be counted, and the stored zoom may
       // turn out not to fit after all.
-      centring_(new WindowCentring(this, WindowCentring::On::OwnScreen, [this] {
-          if (!fullScreen_ && zoom_ > LargestZoom()) ApplyZoom(LargestZoom());
-      })) {
+      centring_(new WindowCentring(this, WindowCentring::On::OwnScreen,
+                                   [this] {
+                                       if (!fullScreen_ && zoom_ > LargestZoom())
+                                           ApplyZoom(LargestZoom());
+                                   })),
+      clockTicks_(new QTimer(this)) {
     setWindowTitle(u"Vuvoza"_s);
     setWindowIcon(WindowIcon());
     // A fixed frame with minimise and close but no maximise button.
@@ -106,6 +139,13 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     board_->SetEntryIsMovement(!stepper_.placeable());
 
     session_.SetListener([this](const PlayChanges& changes) { FollowPlay(changes); });
+    session_.SetHistory(&history_);
+    auto steady = std::make_shared<QElapsedTimer>();
+    steady->start();
+    session_.SetClocks({[steady] { return static_cast<double>(steady->nsecsElapsed()) / 1e9; },
+                        [] { return LocalTimestamp(std::time(nullptr)); }});
+    clockTicks_->setInterval(kClockTickMs);
+    connect(clockTicks_, &QTimer::timeout, this, [this] { ShowTime(false); });
     platform_.SetFrameHandler([this] { session_.NextFrame(); });
     platform_.SetCompletionLine(
         [this] { return session_.solve() ? CompletionLine(*session_.solve()) : QString(); });
@@ -171,6 +211,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     BuildMenus();
     // Read once: the title is drawn already and is redrawn in the table.
     if (ReadColourSafe(settings_).value_or(false)) ShowColourSafeTiles(true);
+    if (ReadClockShown(settings_)) ShowClockChoice(true);
     // The stored zoom, as far as the screen has room for it (which 1x tells),
     // or with none stored the opening zoom for this screen. Neither is stored
     // here: on a larger screen the stored one comes back, and a first start
@@ -204,12 +245,14 @@ void MainWindow::BuildMenus() {
     gameMenu_->addAction(action(Command::Undo));
     gameMenu_->addAction(action(Command::Redo));
     gameMenu_->addAction(action(Command::Hint));
+    gameMenu_->addAction(action(Command::Pause));
     gameMenu_->addAction(action(Command::Records));
     gameMenu_->addSeparator();
     for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset, Command::FullScreen})
         gameMenu_->addAction(action(c));
     gameMenu_->addSeparator();
     gameMenu_->addAction(action(Command::ColourSafeTiles));
+    gameMenu_->addAction(action(Command::Clock));
     gameMenu_->addSeparator();
     gameMenu_->addAction(action(Command::Keys));
     gameMenu_->addSeparator();
@@ -294,6 +337,7 @@ void MainWindow::Run(Command c) {
         case Command::StepRight:
         case Command::StepDown: StepSelection(*ArrowOf(c)); break;
         case Command::Hint: session_.AskHint(); break;
+        case Command::Pause: SetPaused(!session_.paused()); break;
         case Command::Records: RecordsDialog::Open(this, settings_, commands_); break;
         case Command::ZoomIn: Zoom(zoom::Step::In); break;
         case Command::ZoomOut: Zoom(zoom::Step::Out); break;
@@ -303,6 +347,10 @@ void MainWindow::Run(Command c) {
             ShowColourSafeTiles(action(c)->isChecked());
             // A store that cannot be written costs the setting, not the game.
             WriteColourSafe(settings_, action(c)->isChecked());
+            break;
+        case Command::Clock:
+            ShowClockChoice(action(c)->isChecked());
+            WriteClockShown(settings_, action(c)->isChecked());
             break;
         case Command::Keys: KeysWindow::Open(this, commands_); break;
         case Command::About: commands_.OfferQuit(AboutDialog::Open(windowIcon())); break;
@@ -322,6 +370,7 @@ void MainWindow::FollowPlay(const PlayChanges& changes) {
     // click after the kept game came back, would turn nothing until the mouse
     // moved.
     if (changes.dealt) SelectUnderPointer();
+    if (changes.dealt) ShowTime(true);
 }
 
 void MainWindow::EnableCommands() {
@@ -337,8 +386,88 @@ void MainWindow::ShowColourSafeTiles(bool on) {
     // afresh as it stands, and the presenter repaints what that changed.
     pictures_.SetTileColours(on ? sheet::TileColours::ColourSafe : sheet::TileColours::Standard);
     session_.Redraw();
+    ShowTime(true);
     pictures_.PaintWindow(game().selection(), game().lastRow());
     action(Command::ColourSafeTiles)->setChecked(on);
+}
+
+void MainWindow::ShowClockChoice(bool on) {
+    clockShown_ = on;
+    action(Command::Clock)->setChecked(on);
+    if (on) {
+        clockTicks_->start();
+        ShowTime(true);
+    } else {
+        clockTicks_->stop();
+        if (clockSeconds_ >= 0)
+            HideClock(pictures_, game().position(), game().selection(), game().turnAngle());
+        clockSeconds_ = -1;
+    }
+}
+
+void MainWindow::ShowTime(bool drawn) {
+    // Nothing on the title screen, whose picture has no board.
+    if (!clockShown_ || game().phase() == Phase::NoBoard || game().hasEnded()) {
+        clockSeconds_ = -1;
+        return;
+    }
+    const int seconds = static_cast<int>(session_.playSeconds());
+    if (!drawn && seconds == clockSeconds_) return;
+    clockSeconds_ = seconds;
+    if (session_.paused()) {
+        // Behind the cover only the clock's own place is shown.
+        DrawClock(pictures_.boardPicture,
+                  {ClockArea(game().lastRow()).x, ClockArea(game().lastRow()).y},
+                  pictures_.spriteSheet, seconds);
+        CoverBoard();
+        return;
+    }
+    ShowClock(pictures_, game().position(), game().selection(), game().turnAngle(), seconds);
+}
+
+void MainWindow::SetPaused(bool on) {
+    if (on == session_.paused() || game().hasEnded()) return;
+    if (on) {
+        if (!session_.isTimed()) return;
+        // The swing ends now rather than behind the cover, where its frames
+        // would show the group.
+        while (game().isAnimating()) session_.NextFrame();
+        session_.SetPaused(true);
+        if (!session_.paused()) return;
+        ShowTime(true);
+        CoverBoard();
+    } else {
+        session_.SetPaused(false);
+        session_.Redraw();
+        ShowTime(true);
+        pictures_.PaintWindow(game().selection(), game().lastRow());
+    }
+    for (std::size_t i = 0; i < kCommandCount; ++i)
+        if (const auto c = static_cast<Command>(i); c != Command::Pause && !ActsBesideBoard(c))
+            action(c)->setEnabled(!on);
+    if (!on) EnableCommands();
+}
+
+void MainWindow::CoverBoard() {
+    Surface& window = pictures_.window;
+    window.Fill(WorkspaceColour());
+    const Point counter = CounterOrigin(game().lastRow());
+    Blit(window, counter.x, counter.y, kCounterWidth, kCounterHeight, pictures_.boardPicture,
+         counter.x, counter.y, RasterOp::Copy);
+    if (clockSeconds_ >= 0) {
+        const Rect clock = ClockArea(game().lastRow());
+        Blit(window, clock.x, clock.y, clock.w, clock.h, pictures_.boardPicture, clock.x, clock.y,
+             RasterOp::Copy);
+    }
+}
+
+void MainWindow::FollowActivation() {
+    if (game().hasEnded()) return;
+    const bool away = !isActiveWindow() || isMinimized();
+    // A clock in sight stops behind a paused board, so that the board is
+    // not studied while the time stands still.
+    if (away && clockShown_ && session_.isTimeRunning()) SetPaused(true);
+    session_.SetAway(away);
 }
 
 void MainWindow::StepSelection(Arrow arrow) {
@@ -357,11 +486,15 @@ void MainWindow::SelectUnderPointer() {
 // --- Input -----------------------------------------------------------------
 
 void MainWindow::PointerMovedTo(QPointF client) {
-    if (!std::isfinite(client.x()) || !std::isfinite(client.y())) return;
+    if (!std::isfinite(client.x()) || !std::isfinite(client.y()) || session_.paused()) return;
     session_.Select(PointerCell(client.x(), client.y(), game().lastRow()));
 }
 
 void MainWindow::ButtonPressed(Qt::MouseButton button) {
+    if (session_.paused()) {
+        SetPaused(false);
+        return;
+    }
     // A solved board at rest does not play; a new player pressing it is told
     // how to get a puzzle rather than met with nothing.
     const bool restsSolved =
@@ -387,11 +520,17 @@ void MainWindow::DoubleClicked(Qt::MouseButton button) {
     // Its own button's direction, as a single press: the first press of the
     // pair may have missed every group, and the direction of the turn before
     // could be the other way.
+    if (session_.paused()) return;
     session_.Turn(button == Qt::RightButton);
 }
 
 void MainWindow::KeyPressed(const KeyPress& press) {
-    // Escape is a key of its own only as the way out of full screen.
+    // Escape is a key of its own only as the way out of a pause and of full
+    // screen, in this order.
+    if (press.qtKey == Qt::Key_Escape && session_.paused()) {
+        SetPaused(false);
+        return;
+    }
     if (press.qtKey == Qt::Key_Escape && fullScreen_) {
         Run(Command::FullScreen);
         return;
@@ -434,6 +573,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
+        FollowActivation();
     if (event->type() != QEvent::WindowStateChange || game().hasEnded()) return;
     // The window manager's own maximise and full screen are the game's full
     // screen; its leaving full screen is the game's too. Queued: the window

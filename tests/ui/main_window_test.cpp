@@ -747,10 +747,19 @@ private slots:
         w->close();
         QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
         const bool written = !record.isEmpty() && !file.contains(record.toLatin1());
+        // The deal counts as played whatever its record; the records section
+        // is written only for a new one.
+        const auto records = [](const QByteArray& text) {
+            const qsizetype from = text.indexOf("[Records]");
+            if (from < 0) return QByteArray();
+            const qsizetype to = text.indexOf("\n[", from + 1);
+            return text.mid(from, to < 0 ? -1 : to - from).trimmed();
+        };
         if (written)
             QVERIFY(StoreContents().contains(record.toLatin1()));
         else
-            QCOMPARE(StoreContents(), file);
+            QCOMPARE(records(StoreContents()), records(file));
+        QVERIFY(StoreContents().contains("[Played]"));
     }
 
     // Undoing the completing turn and completing again in more turns judges

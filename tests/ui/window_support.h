@@ -177,12 +177,13 @@ inline std::vector<GroupTurn> HintedWay(Position copy, int presses) {
     return way;
 }
 
-// main() of a window test: the store lives in a scratch directory before Qt
-// first looks for it.
+// main() of a window test: the store and the history live in a scratch
+// directory before Qt first looks for them.
 template <typename Test>
 int RunWindowTests(int argc, char* argv[]) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     UseTestScreen(home.path());
     QApplication app(argc, argv);
     Test test;
