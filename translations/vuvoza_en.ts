@@ -163,15 +163,15 @@ defines them. Any other argument is ignored.
         <translation>&amp;Redo</translation>
     </message>
     <message>
-        <source>Records(&amp;E)</source>
-        <translation>R&amp;ecords</translation>
-    </message>
-    <message>
         <source>Pause(&amp;P)</source>
         <translation>&amp;Pause</translation>
     </message>
     <message>
-        <source>Clock(&amp;T)</source>
+        <source>Statistics(&amp;T)</source>
+        <translation>S&amp;tatistics</translation>
+    </message>
+    <message>
+        <source>Clock(&amp;L)</source>
         <translation>C&amp;lock</translation>
     </message>
 </context>
@@ -353,10 +353,6 @@ defines them. Any other argument is ignored.
         <translation>%1 rows</translation>
     </message>
     <message>
-        <source>Vuvoza [記録]</source>
-        <translation>Vuvoza [Records]</translation>
-    </message>
-    <message>
         <source>大きさ</source>
         <translation>Size</translation>
     </message>
@@ -375,6 +371,65 @@ defines them. Any other argument is ignored.
     <message>
         <source>%1で完成、記録に並びました（%2）</source>
         <translation>Solved in %1, equalling the record (%2).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 日</source>
+        <translation>
+            <numerusform>%n day</numerusform>
+            <numerusform>%n days</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>遊んだ</source>
+        <translation>Played</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Solved</translation>
+    </message>
+    <message>
+        <source>最短時間</source>
+        <translation>Best time</translation>
+    </message>
+    <message>
+        <source>平均手数</source>
+        <translation>Mean turns</translation>
+    </message>
+    <message>
+        <source>平均時間</source>
+        <translation>Mean time</translation>
+    </message>
+    <message>
+        <source>直近 5 回の平均手数</source>
+        <translation>Mean turns of the last 5</translation>
+    </message>
+    <message>
+        <source>直近 5 回の平均時間</source>
+        <translation>Mean time of the last 5</translation>
+    </message>
+    <message>
+        <source>連続日数</source>
+        <translation>Days in a row</translation>
+    </message>
+    <message>
+        <source>最長連続日数</source>
+        <translation>Most days in a row</translation>
+    </message>
+    <message>
+        <source>通常</source>
+        <translation>classic</translation>
+    </message>
+    <message>
+        <source>%1 段 · %2</source>
+        <translation>%1 rows · %2</translation>
+    </message>
+    <message>
+        <source>Vuvoza [統計]</source>
+        <translation>Vuvoza [Statistics]</translation>
+    </message>
+    <message>
+        <source>直近 50 回: 棒は手数、黒い印は最短、線は時間</source>
+        <translation>The last 50 solves: bars are turns, black marks the shortest way, the line the time</translation>
     </message>
 </context>
 <context>

@@ -40,7 +40,7 @@ enum class Command : std::uint8_t {
     StepDown,
     Hint,
     Pause,    // the board hidden and the time stopped until P, a click or Escape
-    Records,  // the Records dialog
+    Records,  // the Statistics window, with the records
     ZoomIn,
     ZoomOut,
     ZoomReset,
@@ -188,7 +188,7 @@ inline constexpr std::array<CommandRow, kCommandCount> kCommands = [] {
          QT_TRANSLATE_NOOP("Commands", "Pause(&P)"),
          QT_TRANSLATE_NOOP("Keys", "一時停止 (P、クリックか Esc で戻る)"),
          {Key(Qt::Key_P)}},
-        {Records, QT_TRANSLATE_NOOP("Commands", "Records(&E)"), nullptr},
+        {Records, QT_TRANSLATE_NOOP("Commands", "Statistics(&T)"), nullptr},
         // Ctrl with Shift+= types '+' on a US layout, and the German + key
         // is a key of its own: both are the zoom-in key.
         {ZoomIn,
@@ -220,7 +220,7 @@ inline constexpr std::array<CommandRow, kCommandCount> kCommands = [] {
          false,
          true,
          true},
-        {Clock, QT_TRANSLATE_NOOP("Commands", "Clock(&T)"), nullptr, {}, false, false, true, true},
+        {Clock, QT_TRANSLATE_NOOP("Commands", "Clock(&L)"), nullptr, {}, false, false, true, true},
         {Keys,
          QT_TRANSLATE_NOOP("Commands", "Keys(&K)"),
          QT_TRANSLATE_NOOP("Keys", "この一覧"),

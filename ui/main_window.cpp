@@ -338,7 +338,9 @@ void MainWindow::Run(Command c) {
         case Command::StepDown: StepSelection(*ArrowOf(c)); break;
         case Command::Hint: session_.AskHint(); break;
         case Command::Pause: SetPaused(!session_.paused()); break;
-        case Command::Records: RecordsDialog::Open(this, settings_, commands_); break;
+        case Command::Records:
+            RecordsDialog::Open(this, settings_, commands_, &history_, game().rows());
+            break;
         case Command::ZoomIn: Zoom(zoom::Step::In); break;
         case Command::ZoomOut: Zoom(zoom::Step::Out); break;
         case Command::ZoomReset: Zoom(zoom::Step::Reset); break;
@@ -360,7 +362,7 @@ void MainWindow::Run(Command c) {
 void MainWindow::FollowPlay(const PlayChanges& changes) {
     if (changes.rows) CheckSizeItem();
     if (changes.commands) EnableCommands();
-    if (changes.solved) RecordsDialog::Refresh(settings_);
+    if (changes.solved) RecordsDialog::Refresh(settings_, &history_);
     // The pointer goes to the centre of the group's pointer cell, so that the
     // mouse and the keys agree on the selection the turn made.
     if (changes.hinted) stepper_.PlaceOn(*changes.hinted, std::nullopt, zoom_, game().lastRow());

@@ -108,9 +108,9 @@ TEST(Menus, LeaveTheBoardItsInputUnderOpenbox) {
     ASSERT_NO_FATAL_FAILURE(MenusLeaveTheBoardItsInput(desktop, play, OpenBy::Keys));
 
     // Records opens beside the game, wholly on the screen.
-    ASSERT_TRUE(desktop.Keys("alt+g e"));
-    ASSERT_TRUE(play.WaitWindow("Vuvoza [記録]")) << "no Records window";
-    const std::optional<unsigned long> records = desktop.Client("Vuvoza [記録]");
+    ASSERT_TRUE(desktop.Keys("alt+g t"));
+    ASSERT_TRUE(play.WaitWindow("Vuvoza [統計]")) << "no Statistics window";
+    const std::optional<unsigned long> records = desktop.Client("Vuvoza [統計]");
     ASSERT_TRUE(records);
     std::optional<Rect16> at, by;
     EXPECT_TRUE(WaitFor(

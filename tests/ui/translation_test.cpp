@@ -132,7 +132,7 @@ private slots:
         QCoreApplication::installTranslator(&english);
         {
             const auto w = vuvoza::testing::Open();
-            QCOMPARE(w->action(vuvoza::Command::Records)->text(), u"R&ecords"_s);
+            QCOMPARE(w->action(vuvoza::Command::Records)->text(), u"S&tatistics"_s);
             const QString today = QDate::currentDate().toString(Qt::ISODate);
             const QList<std::tuple<int, By, QString>> solves{
                 {3, By::Player, u"Solved in 3 turns: a new record."_s},
@@ -154,7 +154,7 @@ private slots:
             w->action(vuvoza::Command::Records)->trigger();
             vuvoza::RecordsDialog* d = vuvoza::testing::OpenWindow<vuvoza::RecordsDialog>();
             QVERIFY(d != nullptr);
-            QCOMPARE(d->windowTitle(), u"Vuvoza [Records]"_s);
+            QCOMPARE(d->windowTitle(), u"Vuvoza [Statistics]"_s);
             QTableWidget* table = d->table();
             QStringList headers, cells;
             for (int c = 0; c < table->columnCount(); ++c)
