@@ -431,6 +431,10 @@ defines them. Any other argument is ignored.
         <source>直近 50 回: 棒は手数、黒い印は最短、線は時間</source>
         <translation>The last 50 solves: bars are turns, black marks the shortest way, the line the time</translation>
     </message>
+    <message>
+        <source>%1 時間 %2</source>
+        <translation>%1 Time: %2.</translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>

@@ -147,8 +147,12 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     clockTicks_->setInterval(kClockTickMs);
     connect(clockTicks_, &QTimer::timeout, this, [this] { ShowTime(false); });
     platform_.SetFrameHandler([this] { session_.NextFrame(); });
-    platform_.SetCompletionLine(
-        [this] { return session_.solve() ? CompletionLine(*session_.solve()) : QString(); });
+    platform_.SetCompletionLine([this] {
+        if (!session_.solve()) return QString();
+        return CompletionLine(
+            *session_.solve(),
+            clockShown_ ? std::optional<double>(session_.solveSeconds()) : std::nullopt);
+    });
     platform_.SetDismissHandler([this] { session_.DismissCompletion(); });
     MakeBoardAccessible(board_, game());
 

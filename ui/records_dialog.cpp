@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <ctime>
 
 #include "desktop/single_window.h"
 #include "desktop/window_placement.h"
@@ -15,8 +16,6 @@
 #include "render/clock.h"
 #include "ui/commands.h"
 #include "ui/statistics_chart.h"
-
-#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -90,7 +89,10 @@ void ReadOnly(QTableWidget* table) {
 
 }  // namespace
 
-QString CompletionLine(const Solve& s) {
+namespace {
+
+// The line without the time.
+QString JudgedLine(const Solve& s) {
     const QString turns = Turns(s.turns);
     switch (s.kind) {
         case Solve::Kind::NewRecord:
@@ -117,6 +119,16 @@ QString CompletionLine(const Solve& s) {
             return Tr(QT_TRANSLATE_NOOP("Records", "%1で完成")).arg(turns);
     }
     return {};
+}
+
+}  // namespace
+
+QString CompletionLine(const Solve& s, std::optional<double> seconds) {
+    const QString line = JudgedLine(s);
+    if (!seconds) return line;
+    // The whole seconds, as the clock on the board showed them.
+    return Tr(QT_TRANSLATE_NOOP("Records", "%1 時間 %2"))
+        .arg(line, QString::fromStdString(ClockText(static_cast<int>(*seconds))));
 }
 
 QList<QStringList> RecordsDialog::Rows(const Store& store) {
@@ -156,7 +168,7 @@ QString RecordsDialog::GroupName(const GroupStatistics& g) {
 
 RecordsDialog::RecordsDialog(QWidget* owner, const Store& store, const History* history, int rows)
     : QDialog(owner),
-      table_(new QTableWidget(kMaxLastRow - kMinLastRow + 1, 3, this)),
+      table_(new QTableWidget(kMaxLastRow - kMinLastRow + 1, 4, this)),
       groups_(new QComboBox(this)),
       figures_(new QTableWidget(0, 2, this)),
       chart_(new StatisticsChart(this)),
@@ -171,11 +183,10 @@ RecordsDialog::RecordsDialog(QWidget* owner, const Store& store, const History* 
     // A read-only table, as a screen reader reads one, sized to its cells:
     // four rows never need a scroll bar.
     table_->setObjectName(u"recordsTable"_s);
-    table_->setHorizontalHeaderLabels({Tr(QT_TRANSLATE_NOOP("Records", "大きさ")),
-                                       Tr(QT_TRANSLATE_NOOP("Records", "最少手数")),
-                                       Tr(QT_TRANSLATE_NOOP("Records", "日付"))});
+    table_->setHorizontalHeaderLabels(
+        {Tr(QT_TRANSLATE_NOOP("Records", "大きさ")), Tr(QT_TRANSLATE_NOOP("Records", "最少手数")),
+         Tr(QT_TRANSLATE_NOOP("Records", "日付")), Tr(QT_TRANSLATE_NOOP("Records", "最短時間"))});
     ReadOnly(table_);
-    Fill(store);
     groups_->setObjectName(u"statisticsGroups"_s);
     figures_->setObjectName(u"statisticsTable"_s);
     figures_->horizontalHeader()->hide();
@@ -187,6 +198,7 @@ RecordsDialog::RecordsDialog(QWidget* owner, const Store& store, const History* 
     legend_->setFixedWidth(StatisticsChart::kChartWidth);
     connect(groups_, &QComboBox::currentIndexChanged, this, &RecordsDialog::ShowGroup);
     FillStatistics(store, history);
+    Fill(store);
     // The board being played first, where it has figures.
     for (std::size_t i = 0; i < statistics_.groups.size(); ++i)
         if (statistics_.groups[i].rows == rows && statistics_.groups[i].kind == "classic")
@@ -208,7 +220,16 @@ RecordsDialog::RecordsDialog(QWidget* owner, const Store& store, const History* 
 }
 
 void RecordsDialog::Fill(const Store& store) {
-    FillTable(table_, Rows(store));
+    // Beside the fewest turns, the best time of the same deals: the classic
+    // shuffle's.
+    QList<QStringList> rows = Rows(store);
+    for (int r = 0; r < rows.size(); ++r) {
+        std::optional<double> best;
+        for (const GroupStatistics& g : statistics_.groups)
+            if (g.rows == kMinLastRow + 1 + r && g.kind == "classic") best = g.bestSeconds;
+        rows[r].append(Time(best));
+    }
+    FillTable(table_, rows);
 }
 
 void RecordsDialog::FillStatistics(const Store& store, const History* history) {
@@ -261,8 +282,8 @@ void RecordsDialog::Open(QWidget* owner, const Store& store, const CommandTable&
 
 void RecordsDialog::Refresh(const Store& store, const History* history) {
     if (RecordsDialog* open = Shown().open()) {
-        open->Fill(store);
         open->FillStatistics(store, history);
+        open->Fill(store);
     }
 }
 

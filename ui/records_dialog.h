@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "play/statistics.h"
 #include "store/history.h"
@@ -31,8 +32,9 @@ class CommandTable;
 class StatisticsChart;
 
 // The line beneath "完成しました": this solve's turns and the size's record,
-// and whether this solve is a new record or, hinted, is not recorded.
-QString CompletionLine(const Solve& solve);
+// and whether this solve is a new record or, hinted, is not recorded; with
+// `seconds`, the time it took too.
+QString CompletionLine(const Solve& solve, std::optional<double> seconds = std::nullopt);
 
 class RecordsDialog final : public QDialog {
     Q_OBJECT
@@ -40,6 +42,7 @@ class RecordsDialog final : public QDialog {
 public:
     // The table's rows, 4 to 7 rows in order: the rows, the fewest turns and
     // the date, "—" for the turns and the date of a size without a record.
+    // The window adds the best time from the history beside them.
     static QList<QStringList> Rows(const Store& store);
     // The figures of one size and kind, each a name and its value, "—"
     // where there is none yet.

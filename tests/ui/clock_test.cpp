@@ -227,16 +227,28 @@ private slots:
     }
 
     // A solve adds its line: the size, the classic deal, the turns, the time
-    // and the hint, in memory at once and on disk soon.
+    // and the hint, in memory at once and on disk soon. With the clock shown
+    // the completion line says the time.
+    void aSolveIsRemembered_data() {
+        QTest::addColumn<bool>("clock");
+        QTest::newRow("clock hidden") << false;
+        QTest::newRow("clock shown") << true;
+    }
     void aSolveIsRemembered() {
+        QFETCH(bool, clock);
         auto w = OpenTimed();
+        if (clock) w->action(Command::Clock)->trigger();
         w->action(Command::Shuffle)->trigger();
         Position away = SolvedPosition(w->game().lastRow());
         ApplyDealTurn(away, {{0, 1}, true});
         w->session().ShowPosition(away);
         now_ += 7.5;
         w->session().Play({{0, 1}, false});
-        QVERIFY(WaitForCompletion(*w));
+        QMessageBox* box = WaitForCompletion(*w);
+        QVERIFY(box);
+        QCOMPARE(box->informativeText(),
+                 clock ? u"1 手で完成、新記録です 時間 00:07"_s : u"1 手で完成、新記録です"_s);
+        QVERIFY(LineBeneathIsOneLine(*box));
         QCOMPARE(w->history().entries().size(), std::size_t{1});
         const HistoryEntry& e = w->history().entries().back();
         QCOMPARE(e.rows, 7);

@@ -814,11 +814,15 @@ private slots:
         QCOMPARE(w->settings().Value("Records/7"), std::nullopt);
     }
 
-    // Game → Records: a modeless table of the four sizes, beside which the
-    // game goes on, showing a new record at once.
+    // Game → Statistics: a modeless window with the table of the four sizes,
+    // beside which the game goes on, showing a new record and its time at
+    // once.
     void recordsDialog() {
         WriteStore("[Records]\n5=12:2026-01-02\n6=0:2026-01-02\n7=x\n");
         auto w = Open();
+        double now = 100;
+        w->session().SetClocks(
+            {[&now] { return now; }, [] { return std::string("2027-01-02T10:15:30+01:00"); }});
         w->action(Command::Records)->trigger();
         QPointer<RecordsDialog> d = OpenWindow<RecordsDialog>();
         QVERIFY(d);
@@ -835,17 +839,27 @@ private slots:
         QCOMPARE(table->horizontalHeaderItem(0)->text(), u"大きさ"_s);
         QCOMPARE(table->horizontalHeaderItem(1)->text(), u"最少手数"_s);
         QCOMPARE(table->horizontalHeaderItem(2)->text(), u"日付"_s);
-        QCOMPARE(cells(), u"4 段|—|—|5 段|12 手|2026-01-02|6 段|—|—|7 段|—|—"_s);
+        QCOMPARE(table->horizontalHeaderItem(3)->text(), u"最短時間"_s);
+        QCOMPARE(cells(), u"4 段|—|—|—|5 段|12 手|2026-01-02|—|6 段|—|—|—|7 段|—|—|—"_s);
         // Every cell in view, with no scroll bar.
         for (int r = 0; r < table->rowCount(); ++r)
             for (int c = 0; c < table->columnCount(); ++c)
                 QVERIFY(
                     table->viewport()->rect().contains(table->visualItemRect(table->item(r, c))));
 
-        QMessageBox* box = CompleteShuffledDeal(*w, 2);
+        // A third of a turn from home, solved by two more after 75 seconds.
+        w->action(Command::Shuffle)->trigger();
+        Position away = SolvedPosition(w->game().lastRow());
+        ApplyDealTurn(away, {{0, 1}, true});
+        w->session().ShowPosition(away);
+        now += 75;
+        w->session().Play({{0, 1}, true});
+        w->session().Play({{0, 1}, true});
+        QMessageBox* box = WaitForCompletion(*w);
         QVERIFY(box);
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        QCOMPARE(cells(), u"4 段|—|—|5 段|12 手|2026-01-02|6 段|—|—|7 段|2 手|"_s + today);
+        QCOMPARE(cells(), u"4 段|—|—|—|5 段|12 手|2026-01-02|—|6 段|—|—|—|7 段|2 手|"_s + today +
+                              u"|01:15"_s);
         box->accept();
         w->action(Command::Records)->trigger();
         QCOMPARE(OpenWindow<RecordsDialog>(), d.data());

@@ -159,10 +159,10 @@ private slots:
             QStringList headers, cells;
             for (int c = 0; c < table->columnCount(); ++c)
                 headers << table->horizontalHeaderItem(c)->text();
-            QCOMPARE(headers.join(u'|'), u"Size|Fewest turns|Date"_s);
+            QCOMPARE(headers.join(u'|'), u"Size|Fewest turns|Date|Best time"_s);
             for (int r : {0, 3})
                 for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
-            QCOMPARE(cells.join(u'|'), u"4 rows|—|—|7 rows|1 turn|"_s + today);
+            QCOMPARE(cells.join(u'|'), u"4 rows|—|—|—|7 rows|1 turn|"_s + today + u"|00:00"_s);
             d->close();
         }
         QCoreApplication::removeTranslator(&english);

@@ -31,8 +31,10 @@ inline QString ConfigFile() {
     return ConfigDir() + QStringLiteral("/Vuvoza.conf");
 }
 
+// The store and the history of solves both.
 inline void ClearStore() {
     QDir(ConfigDir()).removeRecursively();
+    QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vuvoza")).removeRecursively();
 }
 
 inline void WriteStore(const QByteArray& contents) {
