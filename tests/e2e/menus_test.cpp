@@ -93,7 +93,8 @@ bool Overlap(const Rect16& a, const Rect16& b) {
 }
 
 TEST(Menus, LeaveTheBoardItsInputUnderOpenbox) {
-    constexpr int kWidth = 800, kHeight = 600;
+    // Room on either side of the game for the Statistics window.
+    constexpr int kWidth = 1280, kHeight = 600;
     Scenario<OpenboxDesktop> scenario(kWidth, kHeight);
     ASSERT_NO_FATAL_FAILURE(scenario.Start());
     OpenboxDesktop& desktop = scenario.desktop;
@@ -107,7 +108,7 @@ TEST(Menus, LeaveTheBoardItsInputUnderOpenbox) {
     ASSERT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
     ASSERT_NO_FATAL_FAILURE(MenusLeaveTheBoardItsInput(desktop, play, OpenBy::Keys));
 
-    // Records opens beside the game, wholly on the screen.
+    // Statistics opens beside the game, wholly on the screen.
     ASSERT_TRUE(desktop.Keys("alt+g t"));
     ASSERT_TRUE(play.WaitWindow("Vuvoza [統計]")) << "no Statistics window";
     const std::optional<unsigned long> records = desktop.Client("Vuvoza [統計]");
@@ -121,7 +122,7 @@ TEST(Menus, LeaveTheBoardItsInputUnderOpenbox) {
                    at->x + at->w <= kWidth && at->y + at->h <= kHeight;
         },
         kPatience))
-        << "Records at (" << (at ? at->x : -1) << ", " << (at ? at->y : -1) << ")";
+        << "Statistics at (" << (at ? at->x : -1) << ", " << (at ? at->y : -1) << ")";
 }
 
 TEST(Menus, LeaveTheBoardItsInputOnSway) {

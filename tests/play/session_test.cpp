@@ -299,7 +299,9 @@ TEST(KeptSeconds, ReadsOnlyWhatTheGameWrites) {
     for (const auto& c : cases) {
         const std::optional<double> got = ParseKeptSeconds(std::string(c.text));
         ASSERT_EQ(got.has_value(), c.seconds.has_value()) << c.text;
-        if (got) EXPECT_NEAR(*got, *c.seconds, 1e-6) << c.text;
+        if (got) {
+            EXPECT_NEAR(*got, *c.seconds, 1e-6) << c.text;
+        }
     }
     EXPECT_EQ(ParseKeptSeconds(std::nullopt), std::nullopt);
 }
