@@ -408,6 +408,9 @@ void MainWindow::ShowClockChoice(bool on) {
         if (clockSeconds_ >= 0)
             HideClock(pictures_, game().position(), game().selection(), game().turnAngle());
         clockSeconds_ = -1;
+        // Taking the clock off shows a group view over it, if one reaches
+        // there: not while the board is hidden.
+        if (session_.paused()) CoverBoard();
     }
 }
 

@@ -122,7 +122,7 @@ private slots:
         auto w = OpenTimed();
         w->action(Command::Clock)->trigger();
         Deal(*w);
-        w->session().Select(GroupAddress{2, 3});
+        w->session().Select(GroupAddress{0, 1});
         now_ += 12;
         QTest::qWait(250);
         const Surface before = w->pictures().window;
@@ -150,6 +150,16 @@ private slots:
         QCOMPARE(w->pictures().window, cover);
         QCOMPARE(w->game().position(), position);
         QCOMPARE(w->session().playSeconds(), 12.0);
+        // The clock taken off and put back meanwhile shows no group either:
+        // (0, 1) reaches over the clock.
+        w->action(Command::Clock)->trigger();
+        for (int y = clock.y; y < clock.y + clock.h; ++y)
+            for (int x = clock.x; x < clock.x + clock.w; ++x) cover.set(x, y, Workspace());
+        QCOMPARE(w->pictures().window, cover);
+        w->action(Command::Clock)->trigger();
+        Blit(cover, clock.x, clock.y, clock.w, clock.h, w->pictures().boardPicture, clock.x,
+             clock.y, RasterOp::Copy);
+        QCOMPARE(w->pictures().window, cover);
 
         if (way == 0) QTest::keyClick(w->board(), Qt::Key_P);
         if (way == 1) w->ButtonPressed(Qt::LeftButton);
