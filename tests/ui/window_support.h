@@ -15,6 +15,7 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "render/layout.h"
@@ -59,8 +60,13 @@ inline Surface PatternSheet() {
     return s;
 }
 
+// The window on the test's time: a steady clock that stands still unless a
+// test sets its own, so that what a test stores never hangs on how long it
+// ran (a kept game's time is written when it changes).
 inline std::unique_ptr<MainWindow> Open() {
     auto w = std::make_unique<MainWindow>(PatternSheet());
+    w->session().SetClocks(
+        {[] { return 0.0; }, [] { return std::string("2027-01-02T10:15:30+01:00"); }});
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the window was never exposed");
     return w;
