@@ -118,6 +118,7 @@ Game::Status Game::status() const {
     const bool dealt = phase_ != Phase::NoBoard;
     Status s;
     s.rows = deal_.position.lastRow + 1;
+    s.moveCount = deal_.position.moveCount;
     s.phase = phase_;
     s.selection = selection_;
     s.dealRevision = dealRevision_;

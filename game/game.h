@@ -161,6 +161,7 @@ public:
     // revision counters above, the selection and what the verbs can do now.
     struct Status {
         int rows = 0;
+        int moveCount = 0;
         Phase phase = Phase::NoBoard;
         std::optional<GroupAddress> selection;
         std::uint64_t dealRevision = 0, solvingTurns = 0, dealsShown = 0;

@@ -1,11 +1,17 @@
 #include "play/session.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "play/statistics.h"
+#include "store/history.h"
 #include "store/settings.h"
 
 namespace vuvoza {
@@ -25,6 +31,9 @@ Position DealtPosition(const PlayedDeal& deal) {
     return p;
 }
 
+// How many deals Undo can bring back with their own time.
+constexpr std::size_t kEarlierDeals = 32;
+
 }  // namespace
 
 // What the listener and the stored state follow, read before a verb and
@@ -33,6 +42,25 @@ struct Session::Seen : Game::Status {
     bool canHint = false;
     bool dealt = false;
 };
+
+// What a solve's history line says of its deal beyond the board: its kind,
+// its code and its shortest way, where that is proved.
+struct Session::DealFacts {
+    std::string kind;
+    std::string code;
+    std::optional<int> shortest;
+};
+
+Session::DealFacts Session::FactsOfDeal() const {
+    const Position dealt = DealtPosition(game_.deal());
+    DealFacts facts;
+    facts.code = EncodeDealCode(dealt.cells, dealt.lastRow);
+    const auto named = kindOf_.find(facts.code);
+    facts.kind = named == kindOf_.end() ? "classic" : named->second;
+    if (const std::optional<KnownShortest> way = shortest(); way && way->exact)
+        facts.shortest = way->turns;
+    return facts;
+}
 
 Session::Session(Services services)
     : services_(std::move(services)),
@@ -48,7 +76,9 @@ Session::Session(Services services)
     std::array<std::optional<PlayedDeal>, 4> kept = ReadKeptGames(services_.store, &complaints);
     for (std::optional<PlayedDeal>& d : kept) {
         if (!d) continue;
-        keptInStore_ |= RowsBit(d->position.lastRow + 1);
+        const int rows = d->position.lastRow + 1;
+        keptInStore_ |= RowsBit(rows);
+        keptSeconds_[static_cast<std::size_t>(rows - 4)] = ReadKeptSeconds(services_.store, rows);
         game_.OfferKeptDeal(std::move(*d));
     }
     for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow)
@@ -289,10 +319,13 @@ void Session::ShowPosition(Position p) {
 }
 
 void Session::End() {
+    if (game_.hasEnded()) return;
+    StoreKeptSeconds();
     if (isPreparingDeal() && deals_) deals_->Cancel();
     dealsAnswered_ = dealsAsked_;
     game_.End();
     hintAsked_.reset();
+    Retime();
 }
 
 void Session::Settle(const Seen& before, PlayChanges changes) {
@@ -308,6 +341,13 @@ void Session::Settle(const Seen& before, PlayChanges changes) {
     // Undo and Redo can bring back a board of another size as well as the
     // size commands: the size is kept whichever verb changed it.
     if (changes.rows) WriteLayers(services_.store, static_cast<std::int16_t>(now.rows - 1));
+    if (changes.dealt) SwitchDealTime();
+    // Played from the first turn of a scrambled deal, whoever makes it.
+    if (game_.deal().shuffled && !changes.dealt && now.moveCount > before.moveCount &&
+        !current_.counted) {
+        current_.counted = true;
+        CountPlayed(services_.store, now.rows, FactsOfDeal().kind);
+    }
     if (now.solvingTurns != before.solvingTurns) {
         JudgeCompletion();
         changes.solved = true;
@@ -317,6 +357,7 @@ void Session::Settle(const Seen& before, PlayChanges changes) {
     // A size's tables are wanted once a scrambled board of it is on the
     // table: before that there is nothing to hint.
     if (game_.isDealToKeep()) PrepareTables();
+    Retime();
     if (changes.any() && listener_) listener_(changes);
 }
 
@@ -337,6 +378,8 @@ void Session::StoreKeptGame() {
     if (!keep && !(keptInStore_ & RowsBit(rows))) return;
     // A store that cannot be written costs the kept game, not the game.
     WriteKeptGame(services_.store, rows, keep ? &game_.deal() : nullptr);
+    WriteKeptSeconds(services_.store, rows,
+                     keep ? std::optional<double>(playSeconds()) : std::nullopt);
     if (keep)
         keptInStore_ |= RowsBit(rows);
     else
@@ -345,9 +388,21 @@ void Session::StoreKeptGame() {
 
 void Session::JudgeCompletion() {
     const int lastRow = game_.lastRow();
-    const Position dealt = DealtPosition(game_.deal());
-    const auto named = kindOf_.find(EncodeDealCode(dealt.cells, dealt.lastRow));
-    const std::string kind = named == kindOf_.end() ? "classic" : named->second;
+    const DealFacts facts = FactsOfDeal();
+    const std::string& kind = facts.kind;
+    solveSeconds_ = playSeconds();
+    if (history_) {
+        HistoryEntry e;
+        e.when = clocks_.stamp ? clocks_.stamp() : std::string();
+        e.rows = lastRow + 1;
+        e.kind = facts.kind;
+        e.code = facts.code;
+        e.turns = game_.position().moveCount;
+        e.seconds = solveSeconds_;
+        e.hinted = game_.deal().hinted;
+        e.shortest = facts.shortest;
+        history_->Add(e);
+    }
     solve_ = JudgeSolve(game_.deal(), ReadKindRecord(services_.store, lastRow, kind),
                         services_.today ? services_.today() : std::string());
     // A store that cannot be written costs the record, not the game; a
@@ -358,6 +413,93 @@ void Session::JudgeCompletion() {
         WriteRecordWay(services_.store, lastRow, kind,
                        way ? std::optional<int>(way->turns) : std::nullopt);
     }
+}
+
+// --- Time --------------------------------------------------------------------
+
+void Session::SetClocks(Clocks clocks) {
+    current_.seconds = playSeconds();
+    since_.reset();
+    clocks_ = std::move(clocks);
+    Retime();
+}
+
+double Session::Now() const {
+    return clocks_.steady ? clocks_.steady() : 0.0;
+}
+
+bool Session::isTimed() const {
+    return !game_.hasEnded() && game_.isDealToKeep() && !game_.isCompletionOpen();
+}
+
+double Session::playSeconds() const {
+    return current_.seconds + (since_ ? std::max(0.0, Now() - *since_) : 0.0);
+}
+
+void Session::SetPaused(bool paused) {
+    paused_ = paused && isTimed();
+    Retime();
+    StoreKeptSeconds();
+}
+
+void Session::SetAway(bool away) {
+    away_ = away;
+    Retime();
+    if (away) StoreKeptSeconds();
+}
+
+void Session::Retime() {
+    if (!isTimed()) paused_ = false;
+    const bool run = clocks_.steady && isTimed() && !paused_ && !away_;
+    if (run && !since_) {
+        since_ = Now();
+    } else if (!run && since_) {
+        current_.seconds = playSeconds();
+        since_.reset();
+    }
+}
+
+void Session::SwitchDealTime() {
+    // The time up to this verb belongs to the deal it left.
+    current_.seconds = playSeconds();
+    since_.reset();
+    if (current_.rows != 0) {
+        earlier_.push_back(std::move(current_));
+        if (earlier_.size() > kEarlierDeals) earlier_.erase(earlier_.begin());
+    }
+    const PlayedDeal& d = game_.deal();
+    DealTime next;
+    next.rows = game_.rows();
+    const auto dealEnd = d.position.turns.begin() + static_cast<std::ptrdiff_t>(d.dealTurns);
+    next.start.assign(d.position.turns.begin(), dealEnd);
+    // A deal shown with turns made already was counted when they were.
+    next.counted = d.position.moveCount > 0;
+    const auto found = std::find_if(earlier_.rbegin(), earlier_.rend(), [&](const DealTime& t) {
+        return t.rows == next.rows && t.start == next.start;
+    });
+    std::optional<double>& kept = keptSeconds_[static_cast<std::size_t>(next.rows - 4)];
+    if (found != earlier_.rend()) {
+        next.seconds = found->seconds;
+        next.counted = next.counted || found->counted;
+        earlier_.erase(std::next(found).base());
+    } else if (game_.isDealAsOffered() && d.shuffled && kept) {
+        next.seconds = *kept;
+        next.counted = true;
+    }
+    // The kept time goes with the first deal that brings the kept game back.
+    if (game_.isDealAsOffered()) kept.reset();
+    current_ = std::move(next);
+}
+
+void Session::StoreKeptSeconds() {
+    if (game_.hasEnded() || !game_.isDealToKeep() || !(keptInStore_ & RowsBit(game_.rows())))
+        return;
+    // Written only when it says something new: a kept game looked at and
+    // left leaves the store as it was.
+    const double seconds = playSeconds();
+    const double stored = ReadKeptSeconds(services_.store, game_.rows()).value_or(0);
+    if (std::lround(seconds * 10) != std::lround(stored * 10))
+        WriteKeptSeconds(services_.store, game_.rows(), seconds);
 }
 
 void Session::Say(const std::string& line) const {

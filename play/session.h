@@ -11,12 +11,14 @@
 // message that opens after the swing only shows what was decided then.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/deal_code.h"
 #include "game/deal_kind.h"
@@ -27,6 +29,8 @@
 #include "store/store.h"
 
 namespace vuvoza {
+
+class History;
 
 // What one verb changed, for the window to follow.
 struct PlayChanges {
@@ -124,6 +128,36 @@ public:
     // The program is ending: nothing acts any more and no answer is played.
     void End();
 
+    // --- Time ----------------------------------------------------------------
+    // A deal's playing time runs while it is timed (a scrambled, unsolved deal
+    // on screen with the completion message closed), not paused and not away,
+    // and is kept with the kept game of its size. Each deal has its own: one
+    // Undo brings back comes back with its time.
+    struct Clocks {
+        // Seconds on a steady clock from any origin; without it no time runs.
+        std::function<double()> steady;
+        // The local date and time a solve's history line is dated with
+        // (LocalTimestamp's form).
+        std::function<std::string()> stamp;
+    };
+    void SetClocks(Clocks clocks);
+    // Where each completion adds its line; none by default. It must outlive
+    // the session.
+    void SetHistory(History* history) { history_ = history; }
+    // Pause: the time stops until resumed. Only a timed deal can be paused,
+    // and a pause ends when the deal stops being timed.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    // The player is elsewhere (the window lost focus or is minimised): the
+    // time stops meanwhile.
+    void SetAway(bool away);
+    bool isTimed() const;
+    bool isTimeRunning() const { return since_.has_value(); }
+    // The time of the deal on screen so far, in seconds.
+    double playSeconds() const;
+    // The time the last completed deal took.
+    double solveSeconds() const { return solveSeconds_; }
+
     // --- Reading -------------------------------------------------------------
     const Game& game() const { return game_; }
     int rows() const { return game_.rows(); }
@@ -144,6 +178,8 @@ public:
 private:
     struct Seen;
     Seen Look() const;
+    struct DealFacts;
+    DealFacts FactsOfDeal() const;
     // Everything a verb leads to: the stored size, the kept game, the record
     // of a completion, the tables a deal will want; then the listener.
     void Settle(const Seen& before, PlayChanges changes = {});
@@ -161,6 +197,13 @@ private:
     // Asks for the shortest way of the deal on the table unless known or
     // asked for.
     void LookForShortest();
+    // The time of the deal left behind is kept for Undo to bring back; the
+    // new one's is found there, taken from the kept game, or starts at 0.
+    void SwitchDealTime();
+    // Starts or stops the time as the deal and the pause now stand.
+    void Retime();
+    void StoreKeptSeconds();
+    double Now() const;
 
     Services services_;
     Game game_;
@@ -196,6 +239,27 @@ private:
     // Answers hold a weak reference: one that arrives after the session is
     // gone finds nothing to call.
     std::shared_ptr<Session*> self_;
+
+    Clocks clocks_;
+    History* history_ = nullptr;
+    // A deal's time and whether it counts as played already, found again by
+    // its size and the deal's own turns.
+    struct DealTime {
+        int rows = 0;
+        std::vector<GroupTurn> start;
+        double seconds = 0;
+        bool counted = false;
+    };
+    DealTime current_;
+    // The deals Undo may bring back, the most recent last; bounded.
+    std::vector<DealTime> earlier_;
+    // The kept games' times as read at start, index rows - 4.
+    std::array<std::optional<double>, 4> keptSeconds_{};
+    // When the running time started, on the steady clock.
+    std::optional<double> since_;
+    double solveSeconds_ = 0;
+    bool paused_ = false;
+    bool away_ = false;
 };
 
 }  // namespace vuvoza

@@ -1,5 +1,7 @@
 #include "store/settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -18,6 +20,8 @@ constexpr std::string_view kColourSafe = "Property/ColourSafeTiles";
 // A section of its own: the game's state, not a preference. One key a size,
 // "Game/Kept4" to "Game/Kept7"; the bare one is version 1's single game.
 constexpr std::string_view kKept = "Game/Kept";
+constexpr std::string_view kKeptTime = "Game/Time";
+constexpr std::string_view kClock = "Property/Clock";
 
 std::string KeptKey(int rows) {
     return std::string(kKept) + std::to_string(rows);
@@ -154,6 +158,47 @@ void WriteKeptGame(Store& store, int rows, const PlayedDeal* d, std::size_t* cut
     } else if (store.Unreadable(kKept)) {
         store.Remove(kKept);
     }
+}
+
+std::optional<double> ParseKeptSeconds(const std::optional<std::string>& value) {
+    if (!value || value->empty()) return std::nullopt;
+    const std::string& v = *value;
+    const std::size_t point = v.find('.');
+    const std::size_t whole = point == std::string::npos ? v.size() : point;
+    const std::size_t decimals = point == std::string::npos ? 0 : v.size() - point - 1;
+    if (whole < 1 || whole > 8 || (point != std::string::npos && (decimals < 1 || decimals > 6)))
+        return std::nullopt;
+    double seconds = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i == point) continue;
+        if (v[i] < '0' || v[i] > '9') return std::nullopt;
+        if (i < whole) seconds = seconds * 10 + (v[i] - '0');
+    }
+    double scale = 0.1;
+    for (std::size_t i = whole + 1; i < v.size(); ++i, scale /= 10) seconds += (v[i] - '0') * scale;
+    return seconds;
+}
+
+std::optional<double> ReadKeptSeconds(const Store& store, int rows) {
+    return ParseKeptSeconds(store.Value(std::string(kKeptTime) + std::to_string(rows)));
+}
+
+void WriteKeptSeconds(Store& store, int rows, std::optional<double> seconds) {
+    const std::string key = std::string(kKeptTime) + std::to_string(rows);
+    if (!seconds) {
+        store.Remove(key);
+        return;
+    }
+    const long tenths = std::lround(std::clamp(*seconds, 0.0, 99999999.9) * 10);
+    store.Set(key, std::to_string(tenths / 10) + "." + std::to_string(tenths % 10));
+}
+
+bool ReadClockShown(const Store& store) {
+    return ParseColourSafe(store.Value(kClock)).value_or(false);
+}
+
+void WriteClockShown(Store& store, bool on) {
+    store.Set(kClock, on ? "true" : "false");
 }
 
 }  // namespace vuvoza

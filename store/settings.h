@@ -72,4 +72,18 @@ void WriteKeptGame(Store& store, int rows, const std::optional<PlayedDeal>& d,
 // costs then does not grow with the game's length.
 void WriteKeptGame(Store& store, int rows, const PlayedDeal* d, std::size_t* cutTurns = nullptr);
 
+// The playing time of the kept game of `rows` rows, in seconds, under
+// "Game/Time4" to "Game/Time7" beside the entry (which older games wrote
+// alone): plain decimal, a point and at most six decimals ("84.2"), below
+// 100,000,000. Anything else is no time: the kept game then comes back at 0.
+std::optional<double> ParseKeptSeconds(const std::optional<std::string>& value);
+std::optional<double> ReadKeptSeconds(const Store& store, int rows);
+// Keeps the time (written to a tenth), or takes it out for nothing.
+void WriteKeptSeconds(Store& store, int rows, std::optional<double> seconds);
+
+// Whether the clock is shown, under "Property/Clock": exactly "true" or
+// "false"; anything else is off.
+bool ReadClockShown(const Store& store);
+void WriteClockShown(Store& store, bool on);
+
 }  // namespace vuvoza

@@ -165,20 +165,28 @@ defines them. Any other argument is ignored.
         <translation>&amp;Redo</translation>
     </message>
     <message>
-        <source>Records(&amp;E)</source>
-        <translation>R&amp;ecords</translation>
+        <source>Pause(&amp;P)</source>
+        <translation>&amp;Pause</translation>
     </message>
     <message>
-        <source>Restart deal(&amp;T)</source>
-        <translation>Res&amp;tart deal</translation>
+        <source>Statistics(&amp;T)</source>
+        <translation>S&amp;tatistics</translation>
+    </message>
+    <message>
+        <source>Clock(&amp;L)</source>
+        <translation>C&amp;lock</translation>
+    </message>
+    <message>
+        <source>Restart deal(&amp;E)</source>
+        <translation>R&amp;estart deal</translation>
     </message>
     <message>
         <source>Copy deal code(&amp;Y)</source>
         <translation>Cop&amp;y deal code</translation>
     </message>
     <message>
-        <source>Play a deal code(&amp;P)...</source>
-        <translation>&amp;Play a deal code...</translation>
+        <source>Play a deal code(&amp;V)...</source>
+        <translation>Play a deal code...</translation>
     </message>
 </context>
 <context>
@@ -345,6 +353,10 @@ defines them. Any other argument is ignored.
         <source>問題のコードを貼り付けて配る</source>
         <translation>Deal the board of a pasted or typed code</translation>
     </message>
+    <message>
+        <source>一時停止 (P、クリックか Esc で戻る)</source>
+        <translation>Pause (P, a click or Esc to go on)</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -438,10 +450,6 @@ defines them. Any other argument is ignored.
         <translation>%1 rows</translation>
     </message>
     <message>
-        <source>Vuvoza [記録]</source>
-        <translation>Vuvoza [Records]</translation>
-    </message>
-    <message>
         <source>大きさ</source>
         <translation>Size</translation>
     </message>
@@ -480,6 +488,69 @@ defines them. Any other argument is ignored.
     <message>
         <source>その問題の最短</source>
         <translation>Its deal&apos;s shortest</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 日</source>
+        <translation>
+            <numerusform>%n day</numerusform>
+            <numerusform>%n days</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>遊んだ</source>
+        <translation>Played</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Solved</translation>
+    </message>
+    <message>
+        <source>最短時間</source>
+        <translation>Best time</translation>
+    </message>
+    <message>
+        <source>平均手数</source>
+        <translation>Mean turns</translation>
+    </message>
+    <message>
+        <source>平均時間</source>
+        <translation>Mean time</translation>
+    </message>
+    <message>
+        <source>直近 5 回の平均手数</source>
+        <translation>Mean turns of the last 5</translation>
+    </message>
+    <message>
+        <source>直近 5 回の平均時間</source>
+        <translation>Mean time of the last 5</translation>
+    </message>
+    <message>
+        <source>連続日数</source>
+        <translation>Days in a row</translation>
+    </message>
+    <message>
+        <source>最長連続日数</source>
+        <translation>Most days in a row</translation>
+    </message>
+    <message>
+        <source>通常</source>
+        <translation>classic</translation>
+    </message>
+    <message>
+        <source>%1 段 · %2</source>
+        <translation>%1 rows · %2</translation>
+    </message>
+    <message>
+        <source>Vuvoza [統計]</source>
+        <translation>Vuvoza [Statistics]</translation>
+    </message>
+    <message>
+        <source>直近 50 回: 棒は手数、黒い印は最短、線は時間</source>
+        <translation>The last 50 solves: bars are turns, black marks the shortest way, the line the time</translation>
+    </message>
+    <message>
+        <source>%1 時間 %2</source>
+        <translation>%1 Time: %2.</translation>
     </message>
 </context>
 <context>

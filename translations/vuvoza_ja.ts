@@ -62,30 +62,32 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage: %1 [options]
+        <source>ignoring %1 (see &apos;%2 --help&apos;)</source>
+        <translation>%1 は無視します（&apos;%2 --help&apos; を参照）</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [CODE]
 A puzzle of numbered hexagon tiles: turn groups of six until every tile is home.
 
 Options:
   -h, --help     Show this help and exit.
   -v, --version  Show the version and exit.
 
+CODE, a deal code such as 42JCK1S, deals its board at the first deal.
 Qt&apos;s own options (-platform, -style, -display and the others) work as Qt
 defines them. Any other argument is ignored.
 </source>
-        <translation>使い方: %1 [オプション]
+        <translation>使い方: %1 [オプション] [コード]
 番号付きの六角形タイルのパズル: 6 枚の組を回して、すべてのタイルを定位置に戻します。
 
 オプション:
   -h, --help     このヘルプを表示して終了します。
   -v, --version  バージョンを表示して終了します。
 
+コード（42JCK1S のような問題のコード）を与えると、最初に配る盤がその問題になります。
 Qt 自身のオプション（-platform、-style、-display など）は Qt の定めるとおりに
 働きます。ほかの引数は無視します。
 </translation>
-    </message>
-    <message>
-        <source>ignoring %1 (see &apos;%2 --help&apos;)</source>
-        <translation>%1 は無視します（&apos;%2 --help&apos; を参照）</translation>
     </message>
 </context>
 <context>
@@ -135,10 +137,6 @@ Qt 自身のオプション（-platform、-style、-display など）は Qt の�
         <translation>ヒント(&amp;H)</translation>
     </message>
     <message>
-        <source>Records(&amp;E)</source>
-        <translation>記録(&amp;E)</translation>
-    </message>
-    <message>
         <source>Zoom in(&amp;I)</source>
         <translation>拡大(&amp;I)</translation>
     </message>
@@ -166,6 +164,30 @@ Qt 自身のオプション（-platform、-style、-display など）は Qt の�
         <source>(&amp;?)</source>
         <translation>(&amp;?)</translation>
     </message>
+    <message>
+        <source>Copy deal code(&amp;Y)</source>
+        <translation>問題のコードを写す(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Pause(&amp;P)</source>
+        <translation>一時停止(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Statistics(&amp;T)</source>
+        <translation>統計(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Clock(&amp;L)</source>
+        <translation>時計(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Restart deal(&amp;E)</source>
+        <translation>最初からやり直す(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Play a deal code(&amp;V)...</source>
+        <translation>問題のコードで配る(&amp;V)...</translation>
+    </message>
 </context>
 <context>
     <name>Completion</name>
@@ -176,6 +198,41 @@ Qt 自身のオプション（-platform、-style、-display など）は Qt の�
     <message>
         <source>完成しました</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DealCode</name>
+    <message>
+        <source>There is no deal code to read.</source>
+        <translation>読み取る問題のコードがありません。</translation>
+    </message>
+    <message>
+        <source>Character %1 (&quot;%2&quot;) is not used in deal codes: they have only the digits and the letters A to Z without U.</source>
+        <translation>%1 文字目（&quot;%2&quot;）は問題のコードに使われない文字です。使うのは数字と、U を除く A から Z です。</translation>
+    </message>
+    <message>
+        <source>A deal code has 7, 11, 16 or 22 characters (for 4, 5, 6 or 7 rows); this one has %1.</source>
+        <translation>問題のコードは 7、11、16、22 文字（4、5、6、7 段）ですが、これは %1 文字です。</translation>
+    </message>
+    <message>
+        <source>This deal code does not add up: a character is mistyped, or two are swapped.</source>
+        <translation>この問題のコードは合いません。打ち間違いか、2 文字の入れ替わりがあります。</translation>
+    </message>
+    <message>
+        <source>This deal code was made by another version of Vuvoza.</source>
+        <translation>この問題のコードは別の版の Vuvoza で作られました。</translation>
+    </message>
+    <message>
+        <source>This deal code does not stand for any board.</source>
+        <translation>この問題のコードはどの盤も表しません。</translation>
+    </message>
+    <message>
+        <source>This deal code stands for a board that no turns can make: its tiles cannot be brought home.</source>
+        <translation>この問題のコードは回して作れない盤を表します。タイルを定位置に戻せません。</translation>
+    </message>
+    <message>
+        <source>This deal code stands for the solved board: there is nothing to play.</source>
+        <translation>この問題のコードは完成した盤を表します。遊ぶところがありません。</translation>
     </message>
 </context>
 <context>
@@ -284,11 +341,43 @@ Qt 自身のオプション（-platform、-style、-display など）は Qt の�
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>配ったときの盤からやり直す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>問題のコードをクリップボードへ写す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>問題のコードを貼り付けて配る</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一時停止 (P、クリックか Esc で戻る)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Backspace か %1 → %2 で問題を配ります</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vuvoza: 問題を用意しています…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>問題のコード</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配る問題のコードを入力してください:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>このコードでは配れません。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -301,6 +390,26 @@ Qt 自身のオプション（-platform、-style、-display など）は Qt の�
     <message>
         <source>Layers(&amp;L)</source>
         <translation>段数(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Deal(&amp;D)</source>
+        <translation>配り方(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Classic(&amp;C)</source>
+        <translation>通常(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Any board(&amp;A)</source>
+        <translation>どの盤でも(&amp;A)</translation>
+    </message>
+    <message>
+        <source>%1 turns from home</source>
+        <translation>完成まで %1 手</translation>
+    </message>
+    <message>
+        <source>%1 turns (any board on 6 and 7 rows)</source>
+        <translation>%1 手（6 段と 7 段ではどの盤でも）</translation>
     </message>
 </context>
 <context>
@@ -344,10 +453,6 @@ Qt 自身のオプション（-platform、-style、-display など）は Qt の�
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Vuvoza [記録]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>大きさ</source>
         <translation type="unfinished"></translation>
     </message>
@@ -362,6 +467,88 @@ Qt 自身のオプション（-platform、-style、-display など）は Qt の�
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>%1。最短は %2 手</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1。知られている最短は %2 手</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 時間 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1、どの盤でも</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1、%2 手の問題</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 日</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>遊んだ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最短時間</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均手数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均時間</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>直近 5 回の平均手数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>直近 5 回の平均時間</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>連続日数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最長連続日数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 段 · %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vuvoza [統計]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>その問題の最短</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>直近 50 回: 棒は手数、黒い印は最短、線は時間</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -42,12 +42,14 @@ enum class Command : std::uint8_t {
     StepRight,
     StepDown,
     Hint,
-    Records,  // the Records dialog
+    Pause,    // the board hidden and the time stopped until P, a click or Escape
+    Records,  // the Statistics window, with the records
     ZoomIn,
     ZoomOut,
     ZoomReset,
     FullScreen,       // checkable: checked while in full screen
     ColourSafeTiles,  // checkable: the tiles in the colour-safe table
+    Clock,            // checkable: the deal's playing time on the board
     Keys,
     About,
 };
@@ -141,7 +143,7 @@ inline constexpr std::array<CommandRow, kCommandCount> kCommands = [] {
          QT_TRANSLATE_NOOP("Keys", "戻した手をやり直す"),
          {KeyBinding{Qt::Key_Z, Chord::CtrlShift}, Ctrl(Qt::Key_Y)}},
         {Restart,
-         QT_TRANSLATE_NOOP("Commands", "Restart deal(&T)"),
+         QT_TRANSLATE_NOOP("Commands", "Restart deal(&E)"),
          QT_TRANSLATE_NOOP("Keys", "配ったときの盤からやり直す"),
          {Ctrl(Qt::Key_R)}},
         {CopyDealCode,
@@ -149,7 +151,7 @@ inline constexpr std::array<CommandRow, kCommandCount> kCommands = [] {
          QT_TRANSLATE_NOOP("Keys", "問題のコードをクリップボードへ写す"),
          {Ctrl(Qt::Key_C)}},
         {PlayDealCode,
-         QT_TRANSLATE_NOOP("Commands", "Play a deal code(&P)..."),
+         QT_TRANSLATE_NOOP("Commands", "Play a deal code(&V)..."),
          QT_TRANSLATE_NOOP("Keys", "問題のコードを貼り付けて配る"),
          {Ctrl(Qt::Key_V)}},
         {Quit,
@@ -197,7 +199,11 @@ inline constexpr std::array<CommandRow, kCommandCount> kCommands = [] {
          QT_TRANSLATE_NOOP("Keys", "ヒント: 完成へ一手回す"),
          {Key(Qt::Key_H)},
          true},
-        {Records, QT_TRANSLATE_NOOP("Commands", "Records(&E)"), nullptr},
+        {Pause,
+         QT_TRANSLATE_NOOP("Commands", "Pause(&P)"),
+         QT_TRANSLATE_NOOP("Keys", "一時停止 (P、クリックか Esc で戻る)"),
+         {Key(Qt::Key_P)}},
+        {Records, QT_TRANSLATE_NOOP("Commands", "Statistics(&T)"), nullptr},
         // Ctrl with Shift+= types '+' on a US layout, and the German + key
         // is a key of its own: both are the zoom-in key.
         {ZoomIn,
@@ -229,6 +235,7 @@ inline constexpr std::array<CommandRow, kCommandCount> kCommands = [] {
          false,
          true,
          true},
+        {Clock, QT_TRANSLATE_NOOP("Commands", "Clock(&L)"), nullptr, {}, false, false, true, true},
         {Keys,
          QT_TRANSLATE_NOOP("Commands", "Keys(&K)"),
          QT_TRANSLATE_NOOP("Keys", "この一覧"),

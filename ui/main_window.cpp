@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -34,6 +37,7 @@
 #include "desktop/window_placement.h"
 #include "game/deal_code.h"
 #include "game/deal_kind.h"
+#include "render/clock.h"
 #include "render/sheet.h"
 #include "store/settings.h"
 #include "ui/board_accessible.h"
@@ -68,6 +72,26 @@ DealKind KindAt(int item) {
     if (item == 0) return DealKind::Classic();
     if (item == 1) return DealKind::Any();
     return DealKind::Distance(item - 1);
+}
+
+// How often the shown clock looks at the time.
+constexpr int kClockTickMs = 100;
+
+// What a key or a menu does while the game is paused, beside the board: the
+// rest are disabled meanwhile.
+bool ActsBesideBoard(Command c) {
+    switch (c) {
+        case Command::Quit:
+        case Command::Records:
+        case Command::ZoomIn:
+        case Command::ZoomOut:
+        case Command::ZoomReset:
+        case Command::FullScreen:
+        case Command::Clock:
+        case Command::Keys:
+        case Command::About: return true;
+        default: return false;
+    }
 }
 
 // The workspace colour behind the board: the palette's Dark role, which Qt
@@ -106,8 +130,14 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
       pictures_(std::move(sheet), WorkspaceColour()),
       board_(new BoardWidget(this)),
       presenter_(pictures_.window, board_,
-                 [this] { pictures_.PaintWindow(game().selection(), game().lastRow()); }),
+                 [this] {
+                     if (session_.paused())
+                         CoverBoard();
+                     else
+                         pictures_.PaintWindow(game().selection(), game().lastRow());
+                 }),
       platform_(board_),
+      history_(HistoryPath()),
       session_({pictures_,
                 platform_,
                 settings_,
@@ -118,9 +148,12 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
       stepper_(board_, ClientPlacesWindows()),
       // Only once framed can the frame be counted, and the stored zoom may
       // turn out not to fit after all.
-      centring_(new WindowCentring(this, WindowCentring::On::OwnScreen, [this] {
-          if (!fullScreen_ && zoom_ > LargestZoom()) ApplyZoom(LargestZoom());
-      })) {
+      centring_(new WindowCentring(this, WindowCentring::On::OwnScreen,
+                                   [this] {
+                                       if (!fullScreen_ && zoom_ > LargestZoom())
+                                           ApplyZoom(LargestZoom());
+                                   })),
+      clockTicks_(new QTimer(this)) {
     setWindowTitle(u"Vuvoza"_s);
     setWindowIcon(WindowIcon());
     // A fixed frame with minimise and close but no maximise button.
@@ -141,11 +174,21 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
             setWindowTitle(
                 QCoreApplication::translate("MainWindow", "Vuvoza: 問題を用意しています…"));
     });
+    session_.SetHistory(&history_);
+    auto steady = std::make_shared<QElapsedTimer>();
+    steady->start();
+    session_.SetClocks({[steady] { return static_cast<double>(steady->nsecsElapsed()) / 1e9; },
+                        [] { return LocalTimestamp(std::time(nullptr)); }});
+    clockTicks_->setInterval(kClockTickMs);
+    connect(clockTicks_, &QTimer::timeout, this, [this] { ShowTime(false); });
     platform_.SetFrameHandler([this] { session_.NextFrame(); });
     platform_.SetCompletionLine([this] {
-        return session_.solve()
-                   ? WithShortest(CompletionLine(*session_.solve()), session_.shortest())
-                   : QString();
+        if (!session_.solve()) return QString();
+        return WithShortest(
+            CompletionLine(*session_.solve(), clockShown_
+                                                  ? std::optional<double>(session_.solveSeconds())
+                                                  : std::nullopt),
+            session_.shortest());
     });
     platform_.SetDismissHandler([this] { session_.DismissCompletion(); });
     MakeBoardAccessible(board_, game());
@@ -209,6 +252,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     BuildMenus();
     // Read once: the title is drawn already and is redrawn in the table.
     if (ReadColourSafe(settings_).value_or(false)) ShowColourSafeTiles(true);
+    if (ReadClockShown(settings_)) ShowClockChoice(true);
     // The stored zoom, as far as the screen has room for it (which 1x tells),
     // or with none stored the opening zoom for this screen. Neither is stored
     // here: on a larger screen the stored one comes back, and a first start
@@ -258,12 +302,14 @@ void MainWindow::BuildMenus() {
     gameMenu_->addAction(action(Command::Undo));
     gameMenu_->addAction(action(Command::Redo));
     gameMenu_->addAction(action(Command::Hint));
+    gameMenu_->addAction(action(Command::Pause));
     gameMenu_->addAction(action(Command::Records));
     gameMenu_->addSeparator();
     for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset, Command::FullScreen})
         gameMenu_->addAction(action(c));
     gameMenu_->addSeparator();
     gameMenu_->addAction(action(Command::ColourSafeTiles));
+    gameMenu_->addAction(action(Command::Clock));
     gameMenu_->addSeparator();
     gameMenu_->addAction(action(Command::Keys));
     gameMenu_->addSeparator();
@@ -405,7 +451,10 @@ void MainWindow::Run(Command c) {
         case Command::StepRight:
         case Command::StepDown: StepSelection(*ArrowOf(c)); break;
         case Command::Hint: session_.AskHint(); break;
-        case Command::Records: RecordsDialog::Open(this, settings_, commands_); break;
+        case Command::Pause: SetPaused(!session_.paused()); break;
+        case Command::Records:
+            RecordsDialog::Open(this, settings_, commands_, &history_, game().rows());
+            break;
         case Command::ZoomIn: Zoom(zoom::Step::In); break;
         case Command::ZoomOut: Zoom(zoom::Step::Out); break;
         case Command::ZoomReset: Zoom(zoom::Step::Reset); break;
@@ -414,6 +463,10 @@ void MainWindow::Run(Command c) {
             ShowColourSafeTiles(action(c)->isChecked());
             // A store that cannot be written costs the setting, not the game.
             WriteColourSafe(settings_, action(c)->isChecked());
+            break;
+        case Command::Clock:
+            ShowClockChoice(action(c)->isChecked());
+            WriteClockShown(settings_, action(c)->isChecked());
             break;
         case Command::Keys: KeysWindow::Open(this, commands_); break;
         case Command::About: commands_.OfferQuit(AboutDialog::Open(windowIcon())); break;
@@ -434,7 +487,7 @@ void MainWindow::FollowPlay(const PlayChanges& changes) {
             setWindowTitle(u"Vuvoza"_s);
         }
     }
-    if (changes.solved) RecordsDialog::Refresh(settings_);
+    if (changes.solved) RecordsDialog::Refresh(settings_, &history_);
     // The pointer goes to the centre of the group's pointer cell, so that the
     // mouse and the keys agree on the selection the turn made.
     if (changes.hinted) stepper_.PlaceOn(*changes.hinted, std::nullopt, zoom_, game().lastRow());
@@ -444,6 +497,7 @@ void MainWindow::FollowPlay(const PlayChanges& changes) {
     // click after the kept game came back, would turn nothing until the mouse
     // moved.
     if (changes.dealt) SelectUnderPointer();
+    if (changes.dealt) ShowTime(true);
 }
 
 void MainWindow::EnableCommands() {
@@ -462,8 +516,91 @@ void MainWindow::ShowColourSafeTiles(bool on) {
     // afresh as it stands, and the presenter repaints what that changed.
     pictures_.SetTileColours(on ? sheet::TileColours::ColourSafe : sheet::TileColours::Standard);
     session_.Redraw();
+    ShowTime(true);
     pictures_.PaintWindow(game().selection(), game().lastRow());
     action(Command::ColourSafeTiles)->setChecked(on);
+}
+
+void MainWindow::ShowClockChoice(bool on) {
+    clockShown_ = on;
+    action(Command::Clock)->setChecked(on);
+    if (on) {
+        clockTicks_->start();
+        ShowTime(true);
+    } else {
+        clockTicks_->stop();
+        if (clockSeconds_ >= 0)
+            HideClock(pictures_, game().position(), game().selection(), game().turnAngle());
+        clockSeconds_ = -1;
+        // Taking the clock off shows a group view over it, if one reaches
+        // there: not while the board is hidden.
+        if (session_.paused()) CoverBoard();
+    }
+}
+
+void MainWindow::ShowTime(bool drawn) {
+    // Nothing on the title screen, whose picture has no board.
+    if (!clockShown_ || game().phase() == Phase::NoBoard || game().hasEnded()) {
+        clockSeconds_ = -1;
+        return;
+    }
+    const int seconds = static_cast<int>(session_.playSeconds());
+    if (!drawn && seconds == clockSeconds_) return;
+    clockSeconds_ = seconds;
+    if (session_.paused()) {
+        // Behind the cover only the clock's own place is shown.
+        DrawClock(pictures_.boardPicture,
+                  {ClockArea(game().lastRow()).x, ClockArea(game().lastRow()).y},
+                  pictures_.spriteSheet, seconds);
+        CoverBoard();
+        return;
+    }
+    ShowClock(pictures_, game().position(), game().selection(), game().turnAngle(), seconds);
+}
+
+void MainWindow::SetPaused(bool on) {
+    if (on == session_.paused() || game().hasEnded()) return;
+    if (on) {
+        if (!session_.isTimed()) return;
+        // The swing ends now rather than behind the cover, where its frames
+        // would show the group.
+        while (game().isAnimating()) session_.NextFrame();
+        session_.SetPaused(true);
+        if (!session_.paused()) return;
+        ShowTime(true);
+        CoverBoard();
+    } else {
+        session_.SetPaused(false);
+        session_.Redraw();
+        ShowTime(true);
+        pictures_.PaintWindow(game().selection(), game().lastRow());
+    }
+    for (std::size_t i = 0; i < kCommandCount; ++i)
+        if (const auto c = static_cast<Command>(i); c != Command::Pause && !ActsBesideBoard(c))
+            action(c)->setEnabled(!on);
+    if (!on) EnableCommands();
+}
+
+void MainWindow::CoverBoard() {
+    Surface& window = pictures_.window;
+    window.Fill(WorkspaceColour());
+    const Point counter = CounterOrigin(game().lastRow());
+    Blit(window, counter.x, counter.y, kCounterWidth, kCounterHeight, pictures_.boardPicture,
+         counter.x, counter.y, RasterOp::Copy);
+    if (clockSeconds_ >= 0) {
+        const Rect clock = ClockArea(game().lastRow());
+        Blit(window, clock.x, clock.y, clock.w, clock.h, pictures_.boardPicture, clock.x, clock.y,
+             RasterOp::Copy);
+    }
+}
+
+void MainWindow::FollowActivation() {
+    if (game().hasEnded()) return;
+    const bool away = !isActiveWindow() || isMinimized();
+    // A clock in sight stops behind a paused board, so that the board is
+    // not studied while the time stands still.
+    if (away && clockShown_ && session_.isTimeRunning()) SetPaused(true);
+    session_.SetAway(away);
 }
 
 void MainWindow::StepSelection(Arrow arrow) {
@@ -482,11 +619,15 @@ void MainWindow::SelectUnderPointer() {
 // --- Input -----------------------------------------------------------------
 
 void MainWindow::PointerMovedTo(QPointF client) {
-    if (!std::isfinite(client.x()) || !std::isfinite(client.y())) return;
+    if (!std::isfinite(client.x()) || !std::isfinite(client.y()) || session_.paused()) return;
     session_.Select(PointerCell(client.x(), client.y(), game().lastRow()));
 }
 
 void MainWindow::ButtonPressed(Qt::MouseButton button) {
+    if (session_.paused()) {
+        SetPaused(false);
+        return;
+    }
     // A new player pressing the solved board is told how to get a puzzle
     // rather than met with nothing.
     if (session_.Press(button == Qt::RightButton)) TellHowToDeal();
@@ -509,11 +650,17 @@ void MainWindow::DoubleClicked(Qt::MouseButton button) {
     // Its own button's direction, as a single press: the first press of the
     // pair may have missed every group, and the direction of the turn before
     // could be the other way.
+    if (session_.paused()) return;
     session_.Turn(button == Qt::RightButton);
 }
 
 void MainWindow::KeyPressed(const KeyPress& press) {
-    // Escape is a key of its own only as the way out of full screen.
+    // Escape is a key of its own only as the way out of a pause and of full
+    // screen, in this order.
+    if (press.qtKey == Qt::Key_Escape && session_.paused()) {
+        SetPaused(false);
+        return;
+    }
     if (press.qtKey == Qt::Key_Escape && fullScreen_) {
         Run(Command::FullScreen);
         return;
@@ -556,6 +703,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
+        FollowActivation();
     if (event->type() != QEvent::WindowStateChange || game().hasEnded()) return;
     // The window manager's own maximise and full screen are the game's full
     // screen; its leaving full screen is the game's too. Queued: the window

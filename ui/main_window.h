@@ -18,6 +18,7 @@
 #include "render/pictures.h"
 #include "render/surface.h"
 #include "render/zoom.h"
+#include "store/history.h"
 #include "store/settings_store.h"
 #include "ui/board_widget.h"
 #include "ui/commands.h"
@@ -107,6 +108,14 @@ public:
     // to the selection directly. Decided from the platform's name; settable
     // so that both ways can be tested anywhere.
     void SetPointerPlaceable(bool placeable);
+    // Pause: the board hidden behind the background, its counter and clock
+    // left, the time stopped; off brings back the very board. Only a deal
+    // whose time runs can be paused (a swing under way is finished first).
+    void SetPaused(bool on);
+    bool paused() const { return session_.paused(); }
+    bool clockShown() const { return clockShown_; }
+    // Every solve, as read at start and added since.
+    const History& history() const { return history_; }
 
 signals:
     // The window was closed (Quit or its close button): the program should
@@ -138,6 +147,14 @@ private:
     // The tiles in the colour-safe table or the standard one, the menu item
     // checked to match. Stores nothing.
     void ShowColourSafeTiles(bool on);
+    // The clock on the board as the deal's time now stands; `drawn`: the
+    // board picture was drawn afresh, so the clock goes back even unchanged.
+    void ShowTime(bool drawn);
+    void ShowClockChoice(bool on);
+    // The paused window: the background, the counter and the clock.
+    void CoverBoard();
+    // The window in front or not (focus, minimised): the time follows it.
+    void FollowActivation();
     void StepSelection(Arrow arrow);
     void SelectUnderPointer();
     void ApplyZoom(int z);
@@ -165,6 +182,8 @@ private:
     // session.
     HintWorker hints_;
     DealWorker deals_;
+    // Read before the session that adds to it, and left after it.
+    History history_;
     Session session_;
     CommandTable commands_;
     PointerStepper stepper_;
@@ -181,6 +200,12 @@ private:
     // while the screen has no room for it.
     int chosenZoom_ = zoom::kMin;
     bool fullScreen_ = false;
+    bool clockShown_ = false;
+    // The whole seconds on the board picture; -1 for no clock there.
+    int clockSeconds_ = -1;
+    // Ticks while the clock is shown, a few times a second, so that each
+    // whole second is shown within a fraction of one.
+    QTimer* clockTicks_;
     // The touch in progress: the group it began on, and whether it has slid
     // off it since.
     struct Touch {

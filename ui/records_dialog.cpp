@@ -1,17 +1,22 @@
 #include "ui/records_dialog.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <ctime>
 
 #include "desktop/single_window.h"
 #include "desktop/window_placement.h"
 #include "desktop/x11.h"
 #include "game/board.h"
 #include "game/deal_kind.h"
+#include "render/clock.h"
 #include "ui/commands.h"
+#include "ui/statistics_chart.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,9 +40,60 @@ QString Date(const Record& r) {
 // The dialog's mark for a size without a record: a dash in every language.
 const QString kNone = u"—"_s;
 
+// The kinds of deal whose played counts are looked for.
+std::vector<std::string> Kinds() {
+    std::vector<std::string> kinds{"classic", "any"};
+    for (int d = 1; d <= 13; ++d) kinds.push_back(std::to_string(d));
+    return kinds;
+}
+
+QString Time(std::optional<double> seconds) {
+    return seconds ? QString::fromStdString(ClockText(static_cast<int>(*seconds + 0.5))) : kNone;
+}
+
+QString Mean(std::optional<double> turns) {
+    return turns ? QString::number(*turns, 'f', 1) : kNone;
+}
+
+// Fills a two-column table sized to its cells.
+void FillTable(QTableWidget* table, const QList<QStringList>& rows) {
+    table->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(rows[r][c]);
+            // Numbers right, the dash of no record in the middle.
+            const Qt::Alignment across = rows[r][c] == kNone ? Qt::AlignHCenter
+                                         : c >= 1            ? Qt::AlignRight
+                                                             : Qt::AlignLeft;
+            item->setTextAlignment(across | Qt::AlignVCenter);
+            table->setItem(r, c, item);
+        }
+    }
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+    // Room for every cell and the header, and no more.
+    const int frame = 2 * table->frameWidth();
+    const int header =
+        table->horizontalHeader()->isHidden() ? 0 : table->horizontalHeader()->sizeHint().height();
+    table->setFixedSize(table->horizontalHeader()->length() + frame,
+                        header + table->verticalHeader()->length() + frame);
+}
+
+void ReadOnly(QTableWidget* table) {
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 }  // namespace
 
-QString CompletionLine(const Solve& s) {
+namespace {
+
+// The line without the time.
+QString JudgedLine(const Solve& s) {
     const QString turns = Turns(s.turns);
     switch (s.kind) {
         case Solve::Kind::NewRecord:
@@ -64,6 +120,16 @@ QString CompletionLine(const Solve& s) {
             return Tr(QT_TRANSLATE_NOOP("Records", "%1で完成")).arg(turns);
     }
     return {};
+}
+
+}  // namespace
+
+QString CompletionLine(const Solve& s, std::optional<double> seconds) {
+    const QString line = JudgedLine(s);
+    if (!seconds) return line;
+    // The whole seconds, as the clock on the board showed them.
+    return Tr(QT_TRANSLATE_NOOP("Records", "%1 時間 %2"))
+        .arg(line, QString::fromStdString(ClockText(static_cast<int>(*seconds))));
 }
 
 QList<QStringList> RecordsDialog::Rows(const Store& store) {
@@ -95,12 +161,42 @@ QList<QStringList> RecordsDialog::Rows(const Store& store) {
     return rows;
 }
 
-RecordsDialog::RecordsDialog(QWidget* owner, const Store& store)
-    : QDialog(owner), table_(new QTableWidget(kMaxLastRow - kMinLastRow + 1, 4, this)) {
+QList<QStringList> RecordsDialog::Figures(const GroupStatistics& g) {
+    const auto count = [](long n) { return QString::number(n); };
+    const auto days = [](int n) {
+        return QCoreApplication::translate("Records", "%n 日", nullptr, n);
+    };
+    return {
+        {Tr(QT_TRANSLATE_NOOP("Records", "遊んだ")), count(g.played)},
+        {Tr(QT_TRANSLATE_NOOP("Records", "完成")), count(g.solved)},
+        {Tr(QT_TRANSLATE_NOOP("Records", "最少手数")), g.bestTurns ? Turns(*g.bestTurns) : kNone},
+        {Tr(QT_TRANSLATE_NOOP("Records", "最短時間")), Time(g.bestSeconds)},
+        {Tr(QT_TRANSLATE_NOOP("Records", "平均手数")), Mean(g.meanTurns)},
+        {Tr(QT_TRANSLATE_NOOP("Records", "平均時間")), Time(g.meanSeconds)},
+        {Tr(QT_TRANSLATE_NOOP("Records", "直近 5 回の平均手数")), Mean(g.lastFiveTurns)},
+        {Tr(QT_TRANSLATE_NOOP("Records", "直近 5 回の平均時間")), Time(g.lastFiveSeconds)},
+        {Tr(QT_TRANSLATE_NOOP("Records", "連続日数")), days(g.streaks.current)},
+        {Tr(QT_TRANSLATE_NOOP("Records", "最長連続日数")), days(g.streaks.longest)},
+    };
+}
+
+QString RecordsDialog::GroupName(const GroupStatistics& g) {
+    const QString kind = g.kind == "classic" ? Tr(QT_TRANSLATE_NOOP("Records", "通常"))
+                                             : QString::fromStdString(g.kind);
+    return Tr(QT_TRANSLATE_NOOP("Records", "%1 段 · %2")).arg(g.rows).arg(kind);
+}
+
+RecordsDialog::RecordsDialog(QWidget* owner, const Store& store, const History* history, int rows)
+    : QDialog(owner),
+      table_(new QTableWidget(kMaxLastRow - kMinLastRow + 1, 5, this)),
+      groups_(new QComboBox(this)),
+      figures_(new QTableWidget(0, 2, this)),
+      chart_(new StatisticsChart(this)),
+      legend_(new QLabel(this)) {
     setObjectName(u"recordsDialog"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(Tr(QT_TRANSLATE_NOOP("Records", "Vuvoza [記録]")));
+    setWindowTitle(Tr(QT_TRANSLATE_NOOP("Records", "Vuvoza [統計]")));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -110,17 +206,32 @@ RecordsDialog::RecordsDialog(QWidget* owner, const Store& store)
     table_->setHorizontalHeaderLabels({Tr(QT_TRANSLATE_NOOP("Records", "大きさ")),
                                        Tr(QT_TRANSLATE_NOOP("Records", "最少手数")),
                                        Tr(QT_TRANSLATE_NOOP("Records", "日付")),
-                                       Tr(QT_TRANSLATE_NOOP("Records", "その問題の最短"))});
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                                       Tr(QT_TRANSLATE_NOOP("Records", "その問題の最短")),
+                                       Tr(QT_TRANSLATE_NOOP("Records", "最短時間"))});
+    ReadOnly(table_);
+    groups_->setObjectName(u"statisticsGroups"_s);
+    figures_->setObjectName(u"statisticsTable"_s);
+    figures_->horizontalHeader()->hide();
+    ReadOnly(figures_);
+    chart_->setObjectName(u"statisticsChart"_s);
+    legend_->setText(
+        Tr(QT_TRANSLATE_NOOP("Records", "直近 50 回: 棒は手数、黒い印は最短、線は時間")));
+    legend_->setWordWrap(true);
+    legend_->setFixedWidth(StatisticsChart::kChartWidth);
+    connect(groups_, &QComboBox::currentIndexChanged, this, &RecordsDialog::ShowGroup);
+    FillStatistics(store, history);
     Fill(store);
+    // The board being played first, where it has figures.
+    for (std::size_t i = 0; i < statistics_.groups.size(); ++i)
+        if (statistics_.groups[i].rows == rows && statistics_.groups[i].kind == "classic")
+            groups_->setCurrentIndex(static_cast<int>(i));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
+    layout->addWidget(groups_);
+    layout->addWidget(figures_);
+    layout->addWidget(chart_);
+    layout->addWidget(legend_);
     auto* ok = new QPushButton(Tr(QT_TRANSLATE_NOOP("Records", "OK")), this);
     ok->setObjectName(u"okButton"_s);
     ok->setDefault(true);
@@ -131,26 +242,44 @@ RecordsDialog::RecordsDialog(QWidget* owner, const Store& store)
 }
 
 void RecordsDialog::Fill(const Store& store) {
-    const QList<QStringList> rows = Rows(store);
-    table_->setRowCount(static_cast<int>(rows.size()));
+    // Beside each record, the best time of the same deals: for the sizes' own
+    // rows the classic shuffle's; the other kinds' are among the figures below.
+    QList<QStringList> rows = Rows(store);
     for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows[r].size(); ++c) {
-            auto* item = new QTableWidgetItem(rows[r][c]);
-            // Numbers right, the dash of no record in the middle.
-            const Qt::Alignment across = rows[r][c] == kNone ? Qt::AlignHCenter
-                                         : c == 1 || c == 3  ? Qt::AlignRight
-                                                             : Qt::AlignLeft;
-            item->setTextAlignment(across | Qt::AlignVCenter);
-            table_->setItem(r, c, item);
-        }
+        std::optional<double> best;
+        if (r <= kMaxLastRow - kMinLastRow)
+            for (const GroupStatistics& g : statistics_.groups)
+                if (g.rows == kMinLastRow + 1 + r && g.kind == "classic") best = g.bestSeconds;
+        rows[r].append(Time(best));
     }
-    table_->resizeColumnsToContents();
-    table_->resizeRowsToContents();
-    // Room for every cell and the header, and no more.
-    const int frame = 2 * table_->frameWidth();
-    table_->setFixedSize(table_->horizontalHeader()->length() + frame,
-                         table_->horizontalHeader()->sizeHint().height() +
-                             table_->verticalHeader()->length() + frame);
+    FillTable(table_, rows);
+}
+
+void RecordsDialog::FillStatistics(const Store& store, const History* history) {
+    const std::vector<HistoryEntry> none;
+    statistics_ =
+        ComputeStatistics(history ? history->entries() : none, ReadPlayedCounts(store, Kinds()),
+                          LocalTimestamp(std::time(nullptr)));
+    const int chosen = groups_->currentIndex();
+    const QString was = groups_->currentText();
+    const QSignalBlocker quiet(groups_);
+    groups_->clear();
+    for (const GroupStatistics& g : statistics_.groups) groups_->addItem(GroupName(g));
+    const int again = groups_->findText(was);
+    groups_->setCurrentIndex(again >= 0 ? again : chosen >= 0 ? 0 : groups_->count() - 1);
+    groups_->setVisible(!statistics_.groups.empty());
+    ShowGroup(groups_->currentIndex());
+}
+
+void RecordsDialog::ShowGroup(int index) {
+    const bool any = index >= 0 && index < static_cast<int>(statistics_.groups.size());
+    figures_->setVisible(any);
+    chart_->setVisible(any);
+    legend_->setVisible(any);
+    if (!any) return;
+    const GroupStatistics& g = statistics_.groups[static_cast<std::size_t>(index)];
+    FillTable(figures_, Figures(g));
+    chart_->SetPoints(g.recent);
 }
 
 namespace {
@@ -162,9 +291,10 @@ SingleWindow<RecordsDialog>& Shown() {
 
 }  // namespace
 
-void RecordsDialog::Open(QWidget* owner, const Store& store, const CommandTable& commands) {
-    Shown().Show([owner, &store, &commands] {
-        auto* made = new RecordsDialog(owner, store);
+void RecordsDialog::Open(QWidget* owner, const Store& store, const CommandTable& commands,
+                         const History* history, int rows) {
+    Shown().Show([owner, &store, &commands, history, rows] {
+        auto* made = new RecordsDialog(owner, store, history, rows);
         commands.OfferQuit(made);
         // A dialog with its frame, and without a minimise button.
         OfferNoMinimise(made);
@@ -173,8 +303,11 @@ void RecordsDialog::Open(QWidget* owner, const Store& store, const CommandTable&
     });
 }
 
-void RecordsDialog::Refresh(const Store& store) {
-    if (RecordsDialog* open = Shown().open()) open->Fill(store);
+void RecordsDialog::Refresh(const Store& store, const History* history) {
+    if (RecordsDialog* open = Shown().open()) {
+        open->FillStatistics(store, history);
+        open->Fill(store);
+    }
 }
 
 }  // namespace vuvoza

@@ -582,7 +582,15 @@ TEST_F(E2E, FiveRowGameFromTheKeyboardThenQuitMidTurnAndRestart) {
     ExpectClient(Expected(Apply(six, TurnOf({0, 1}, true)), 5, 1),
                  "the kept 6-row game after Alt+L");
     ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
-    EXPECT_EQ(ReadFile(SettingsFile()), stored) << "the settings changed without a change";
+    // Only the kept game's time, which ran while it was on screen.
+    const auto untimed = [](std::string text) {
+        for (std::size_t at = text.find("\nTime"); at != std::string::npos;
+             at = text.find("\nTime", at))
+            text.erase(at, text.find('\n', at + 1) - at);
+        return text;
+    };
+    EXPECT_EQ(untimed(ReadFile(SettingsFile())), untimed(stored))
+        << "the settings changed without a change";
 }
 
 // A game killed after some turns comes back on the next start with every turn

@@ -113,9 +113,9 @@ TEST(Menus, LeaveTheBoardItsInputUnderOpenbox) {
     ASSERT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
     ASSERT_NO_FATAL_FAILURE(MenusLeaveTheBoardItsInput(desktop, play, OpenBy::Keys));
 
-    // Records and Keys open beside the game, wholly on the screen.
+    // Statistics and Keys open beside the game, wholly on the screen.
     for (const auto& [keys, title] :
-         {std::pair{"alt+g e", "Vuvoza [記録]"}, std::pair{"F1", "Vuvoza [キー操作]"}}) {
+         {std::pair{"alt+g t", "Vuvoza [統計]"}, std::pair{"F1", "Vuvoza [キー操作]"}}) {
         ASSERT_TRUE(WaitFor([&] { return desktop.ActiveWindow() == *game; }, kPatience));
         ASSERT_TRUE(desktop.Keys(keys));
         ASSERT_TRUE(play.WaitWindow(title)) << "no window " << title;

@@ -327,7 +327,7 @@ TEST(WindowManager, CtrlQQuitsFromEveryWindow) {
     ASSERT_NO_FATAL_FAILURE(quitFrom("Vuvoza [完成]", nullptr));
     EXPECT_TRUE(play.SettingsHold("4=")) << play.Settings();
     ASSERT_NO_FATAL_FAILURE(quitFrom("Vuvoza [キー操作]", "F1"));
-    ASSERT_NO_FATAL_FAILURE(quitFrom("Vuvoza [記録]", "alt+g e"));
+    ASSERT_NO_FATAL_FAILURE(quitFrom("Vuvoza [統計]", "alt+g t"));
 }
 
 }  // namespace

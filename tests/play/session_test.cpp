@@ -313,5 +313,95 @@ TEST_F(SessionTest, RestartDealsTheBoardAsDealt) {
     session->End();
 }
 
+// The time runs only while a scrambled, unsolved deal is on screen and not
+// paused or away; a deal Undo brings back has its own time, and the deal
+// counts as played once, at its first turn.
+TEST_F(SessionTest, TheTimeRunsOnlyWhileTheDealIsPlayed) {
+    double now = 0;
+    store.Set("Property/Layers", "3");
+    Open();
+    session->SetClocks({[&now] { return now; }, [] { return "2027-01-02T10:15:30+01:00"; }});
+    session->LeaveTitle();  // solved: nothing to time
+    now += 10;
+    EXPECT_FALSE(session->isTimeRunning());
+    EXPECT_EQ(session->playSeconds(), 0);
+
+    const GroupAddress g{0, 1};
+    session->Shuffle();
+    Position p = SolvedPosition(3);
+    ApplyDealTurn(p, {g, true});
+    session->ShowPosition(p);
+    EXPECT_TRUE(session->isTimeRunning());
+    now += 4;
+    session->SetPaused(true);
+    now += 100;
+    session->SetPaused(false);
+    session->SetAway(true);
+    now += 100;
+    session->SetAway(false);
+    now += 1;
+    EXPECT_EQ(session->playSeconds(), 5);
+    session->Play({g, false});
+    EXPECT_EQ(store.Value("Played/4-classic"), "1");
+
+    // Another deal starts at 0; undone back, the first comes with its 5 s.
+    session->Undo();
+    session->Shuffle();
+    now += 2;
+    EXPECT_EQ(session->playSeconds(), 2);
+    session->Undo();
+    EXPECT_EQ(session->playSeconds(), 5);
+    session->Redo();  // home again, the turn taken back counted once
+    EXPECT_EQ(store.Value("Played/4-classic"), "1");
+    EXPECT_FALSE(session->isTimeRunning());
+    EXPECT_EQ(session->solveSeconds(), 5);
+    session->End();
+}
+
+// The kept game's time goes beside it and comes back with it.
+TEST_F(SessionTest, TheTimeIsKeptWithTheKeptGame) {
+    double now = 0;
+    DealOneTurnAway({0, 1});
+    session->SetClocks({[&now] { return now; }, {}});
+    session->Play({{2, 2}, true});
+    now += 61.26;
+    session->End();
+    EXPECT_EQ(store.Value("Game/Time4"), "61.3");
+    session.reset();
+    Open();
+    session->SetClocks({[&now] { return now; }, {}});
+    session->LeaveTitle();
+    EXPECT_NEAR(session->playSeconds(), 61.3, 1e-9);
+}
+
+TEST(KeptSeconds, ReadsOnlyWhatTheGameWrites) {
+    const struct {
+        const char* text;
+        std::optional<double> seconds;
+    } cases[] = {
+        {"0.0", 0.0},
+        {"84.2", 84.2},
+        {"7", 7.0},
+        {"12.345678", 12.345678},
+        {"99999999.9", 99999999.9},
+        {"123456789", std::nullopt},
+        {"", std::nullopt},
+        {".5", std::nullopt},
+        {"5.", std::nullopt},
+        {"-1", std::nullopt},
+        {"1e3", std::nullopt},
+        {" 5", std::nullopt},
+        {"1.2.3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> got = ParseKeptSeconds(std::string(c.text));
+        ASSERT_EQ(got.has_value(), c.seconds.has_value()) << c.text;
+        if (got) {
+            EXPECT_NEAR(*got, *c.seconds, 1e-6) << c.text;
+        }
+    }
+    EXPECT_EQ(ParseKeptSeconds(std::nullopt), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vuvoza

@@ -2,6 +2,7 @@
 // zoom the screen holds, centred on black with the menu bar kept, the pointer
 // mapped through the same centring, and the window as it was afterwards.
 #include <QMenuBar>
+#include <chrono>
 
 #include "tests/ui/window_support.h"
 
@@ -83,7 +84,9 @@ private slots:
         QCOMPARE(w->zoom(), 2);
         QCOMPARE(w->board()->size(), QSize(384, 304));
         QVERIFY(!w->action(Command::FullScreen)->isChecked());
-        // Nothing of it is stored: the zoom stays the one chosen.
+        // Nothing of it is stored: the zoom stays the one chosen. (The
+        // store writes on its own thread: what it holds is what it wrote.)
+        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
         QVERIFY(StoreContents().contains("Zoom=2"));
     }
 

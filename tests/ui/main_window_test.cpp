@@ -747,10 +747,19 @@ private slots:
         w->close();
         QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
         const bool written = !record.isEmpty() && !file.contains(record.toLatin1());
+        // The deal counts as played whatever its record; the records section
+        // is written only for a new one.
+        const auto records = [](const QByteArray& text) {
+            const qsizetype from = text.indexOf("[Records]");
+            if (from < 0) return QByteArray();
+            const qsizetype to = text.indexOf("\n[", from + 1);
+            return text.mid(from, to < 0 ? -1 : to - from).trimmed();
+        };
         if (written)
             QVERIFY(StoreContents().contains(record.toLatin1()));
         else
-            QCOMPARE(StoreContents(), file);
+            QCOMPARE(records(StoreContents()), records(file));
+        QVERIFY(StoreContents().contains("[Played]"));
     }
 
     // Undoing the completing turn and completing again in more turns judges
@@ -805,11 +814,15 @@ private slots:
         QCOMPARE(w->settings().Value("Records/7"), std::nullopt);
     }
 
-    // Game → Records: a modeless table of the four sizes, beside which the
-    // game goes on, showing a new record at once.
+    // Game → Statistics: a modeless window with the table of the four sizes,
+    // beside which the game goes on, showing a new record and its time at
+    // once.
     void recordsDialog() {
         WriteStore("[Records]\n5=12:2026-01-02\n6=0:2026-01-02\n7=x\n");
         auto w = Open();
+        double now = 100;
+        w->session().SetClocks(
+            {[&now] { return now; }, [] { return std::string("2027-01-02T10:15:30+01:00"); }});
         w->action(Command::Records)->trigger();
         QPointer<RecordsDialog> d = OpenWindow<RecordsDialog>();
         QVERIFY(d);
@@ -827,18 +840,27 @@ private slots:
         QCOMPARE(table->horizontalHeaderItem(1)->text(), u"最少手数"_s);
         QCOMPARE(table->horizontalHeaderItem(2)->text(), u"日付"_s);
         QCOMPARE(table->horizontalHeaderItem(3)->text(), u"その問題の最短"_s);
-        QCOMPARE(cells(), u"4 段|—|—|—|5 段|12 手|2026-01-02|—|6 段|—|—|—|7 段|—|—|—"_s);
+        QCOMPARE(table->horizontalHeaderItem(4)->text(), u"最短時間"_s);
+        QCOMPARE(cells(), u"4 段|—|—|—|—|5 段|12 手|2026-01-02|—|—|6 段|—|—|—|—|7 段|—|—|—|—"_s);
         // Every cell in view, with no scroll bar.
         for (int r = 0; r < table->rowCount(); ++r)
             for (int c = 0; c < table->columnCount(); ++c)
                 QVERIFY(
                     table->viewport()->rect().contains(table->visualItemRect(table->item(r, c))));
 
-        QMessageBox* box = CompleteShuffledDeal(*w, 2);
+        // A third of a turn from home, solved by two more after 75 seconds.
+        w->action(Command::Shuffle)->trigger();
+        Position away = SolvedPosition(w->game().lastRow());
+        ApplyDealTurn(away, {{0, 1}, true});
+        w->session().ShowPosition(away);
+        now += 75;
+        w->session().Play({{0, 1}, true});
+        w->session().Play({{0, 1}, true});
+        QMessageBox* box = WaitForCompletion(*w);
         QVERIFY(box);
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        QCOMPARE(cells(),
-                 u"4 段|—|—|—|5 段|12 手|2026-01-02|—|6 段|—|—|—|7 段|2 手|"_s + today + u"|—"_s);
+        QCOMPARE(cells(), u"4 段|—|—|—|—|5 段|12 手|2026-01-02|—|—|6 段|—|—|—|—|7 段|2 手|"_s +
+                              today + u"|—|01:15"_s);
         box->accept();
         w->action(Command::Records)->trigger();
         QCOMPARE(OpenWindow<RecordsDialog>(), d.data());

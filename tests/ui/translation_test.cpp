@@ -13,8 +13,8 @@
 #include <QTranslator>
 #include <tuple>
 
-#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
+#include "tests/support/open_window.h"
 #include "tests/ui/window_support.h"
 #include "ui/records_dialog.h"
 #include "ui/translation.h"
@@ -160,7 +160,7 @@ private slots:
         QCoreApplication::installTranslator(&english);
         {
             const auto w = vuvoza::testing::Open();
-            QCOMPARE(w->action(vuvoza::Command::Records)->text(), u"R&ecords"_s);
+            QCOMPARE(w->action(vuvoza::Command::Records)->text(), u"S&tatistics"_s);
             const QString today = QDate::currentDate().toString(Qt::ISODate);
             const QList<std::tuple<int, By, QString>> solves{
                 {3, By::Player, u"Solved in 3 turns: a new record."_s},
@@ -182,15 +182,15 @@ private slots:
             w->action(vuvoza::Command::Records)->trigger();
             vuvoza::RecordsDialog* d = vuvoza::testing::OpenWindow<vuvoza::RecordsDialog>();
             QVERIFY(d != nullptr);
-            QCOMPARE(d->windowTitle(), u"Vuvoza [Records]"_s);
+            QCOMPARE(d->windowTitle(), u"Vuvoza [Statistics]"_s);
             QTableWidget* table = d->table();
             QStringList headers, cells;
             for (int c = 0; c < table->columnCount(); ++c)
                 headers << table->horizontalHeaderItem(c)->text();
-            QCOMPARE(headers.join(u'|'), u"Size|Fewest turns|Date|Its deal's shortest"_s);
+            QCOMPARE(headers.join(u'|'), u"Size|Fewest turns|Date|Its deal's shortest|Best time"_s);
             for (int r : {0, 3})
                 for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
-            QCOMPARE(cells.join(u'|'), u"4 rows|—|—|—|7 rows|1 turn|"_s + today + u"|—"_s);
+            QCOMPARE(cells.join(u'|'), u"4 rows|—|—|—|—|7 rows|1 turn|"_s + today + u"|—|00:00"_s);
             d->close();
         }
         QCoreApplication::removeTranslator(&english);

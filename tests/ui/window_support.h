@@ -15,6 +15,7 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "render/layout.h"
@@ -32,8 +33,10 @@ inline QString ConfigFile() {
     return ConfigDir() + QStringLiteral("/Vuvoza.conf");
 }
 
+// The store and the history of solves both.
 inline void ClearStore() {
     QDir(ConfigDir()).removeRecursively();
+    QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vuvoza")).removeRecursively();
 }
 
 inline void WriteStore(const QByteArray& contents) {
@@ -58,8 +61,13 @@ inline Surface PatternSheet() {
     return s;
 }
 
+// The window on the test's time: a steady clock that stands still unless a
+// test sets its own, so that what a test stores never hangs on how long it
+// ran (a kept game's time is written when it changes).
 inline std::unique_ptr<MainWindow> Open() {
     auto w = std::make_unique<MainWindow>(PatternSheet());
+    w->session().SetClocks(
+        {[] { return 0.0; }, [] { return std::string("2027-01-02T10:15:30+01:00"); }});
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the window was never exposed");
     return w;
@@ -180,8 +188,8 @@ inline std::vector<GroupTurn> HintedWay(Position copy, int presses) {
     return way;
 }
 
-// main() of a window test: the store lives in a scratch directory before Qt
-// first looks for it.
+// main() of a window test: the store and the history live in a scratch
+// directory before Qt first looks for them.
 template <typename Test>
 int RunWindowTests(int argc, char* argv[]) {
     QTemporaryDir home;
@@ -191,6 +199,7 @@ int RunWindowTests(int argc, char* argv[]) {
     qputenv("XDG_CACHE_HOME",
             qEnvironmentVariable("VUVOZA_TEST_CACHE_HOME", home.path() + QStringLiteral("/cache"))
                 .toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     UseTestScreen(home.path());
     QApplication app(argc, argv);
     Test test;
