@@ -196,14 +196,14 @@ void Session::ChooseRows(int rows) {
 
 void Session::Undo() {
     const Seen before = Look();
-    if (game_.canUndo()) CancelDeal();
+    if (before.canUndo && isPreparingDeal()) CancelDeal();
     game_.Undo();
     Settle(before);
 }
 
 void Session::Redo() {
     const Seen before = Look();
-    if (game_.canRedo()) CancelDeal();
+    if (before.canRedo && isPreparingDeal()) CancelDeal();
     game_.Redo();
     Settle(before);
 }
