@@ -27,7 +27,10 @@ void WindowCentring::Centre() {
 void WindowCentring::RecentreOnceFramed() {
     if (framed_ || window_->frameGeometry().size() == window_->geometry().size()) return;
     framed_ = true;
+    // Framed once is all that is watched for; after it every event of the
+    // window (each key and button) would pass here.
     window_->removeEventFilter(this);
+    if (QWindow* native = window_->windowHandle()) native->removeEventFilter(this);
     if (onFramed_) onFramed_();
     Centre();
 }
@@ -48,9 +51,6 @@ bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::Expose && watched == window_->windowHandle()) {
         RecentreOnceFramed();
-        // One exposure is all the native window is watched for; after it,
-        // every event of the window (each key and button) would pass here.
-        window_->windowHandle()->removeEventFilter(this);
     }
     return QObject::eventFilter(watched, event);
 }
