@@ -107,6 +107,11 @@ public:
     // unsolved deal whose turns lead to its board (as DecodeKeptGame gives
     // it).
     void OfferKeptDeal(PlayedDeal d);
+    // Whether a kept game of lastRow + 1 rows is still offered.
+    bool hasKeptDealFor(int lastRow) const {
+        return lastRow >= kMinLastRow && lastRow <= kMaxLastRow &&
+               offered_[static_cast<std::size_t>(lastRow - kMinLastRow)].has_value();
+    }
     // One slot of the frame timer: draws the next frame of the animation, or,
     // at the slot after the last frame, ends it; a completed board then shows
     // the completion message. Does nothing when no turn is animating.

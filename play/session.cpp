@@ -125,7 +125,8 @@ void Session::PlayCode(const CodedDeal& coded) {
     AskDeal(coded);
 }
 
-void Session::AskDeal(const std::optional<CodedDeal>& coded) {
+void Session::AskDeal(const std::optional<CodedDeal>& coded, std::optional<int> lastRow) {
+    const int size = lastRow.value_or(game_.lastRow());
     const bool wasPreparing = isPreparingDeal();
     const std::uint64_t asked = ++dealsAsked_;
     auto answer = [self = std::weak_ptr<Session*>(self_), asked](DealService::Ready ready) {
@@ -133,12 +134,11 @@ void Session::AskDeal(const std::optional<CodedDeal>& coded) {
             (*session)->DealReady(asked, std::move(ready));
     };
     kindAsked_.reset();
-    if (!coded) kindAsked_ = DealtKind(kind_, game_.lastRow());
+    if (!coded) kindAsked_ = DealtKind(kind_, size);
     if (coded)
         deals_->PrepareCoded(*coded, std::move(answer));
     else
-        deals_->Prepare(kind_, game_.lastRow(), services_.platform.RandomValue(),
-                        std::move(answer));
+        deals_->Prepare(kind_, size, services_.platform.RandomValue(), std::move(answer));
     if (!wasPreparing && listener_) {
         PlayChanges changes;
         changes.preparing = true;
@@ -188,6 +188,15 @@ void Session::Restart() {
 }
 
 void Session::ChooseRows(int rows) {
+    const int lastRow = rows - 1;
+    // A size chosen while a shuffle is pending deals a puzzle of the chosen
+    // kind, as Shuffle would; the size's kept game comes back first.
+    if (deals_ && game_.takesInput() && game_.isShufflePending() && lastRow != game_.lastRow() &&
+        lastRow >= kMinLastRow && lastRow <= kMaxLastRow && !game_.hasKeptDealFor(lastRow) &&
+        DealtKind(kind_, lastRow) != DealKind::Classic()) {
+        AskDeal(std::nullopt, lastRow);
+        return;
+    }
     const Seen before = Look();
     if (game_.takesInput() && rows - 1 != game_.lastRow()) CancelDeal();
     game_.SetSize(rows - 1);

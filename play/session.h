@@ -191,7 +191,9 @@ private:
     void Say(const std::string& line) const;
     // Asks the deal service for a deal; `coded`, if given, instead of one of
     // the chosen kind.
-    void AskDeal(const std::optional<CodedDeal>& coded);
+    // Asks the deal service for a deal of lastRow + 1 rows (the size on the
+    // table when not given).
+    void AskDeal(const std::optional<CodedDeal>& coded, std::optional<int> lastRow = {});
     void DealReady(std::uint64_t asked, DealService::Ready ready);
     void CancelDeal();
     // Asks for the shortest way of the deal on the table unless known or

@@ -36,7 +36,10 @@ public:
     int cancelled = 0;
     std::vector<ShortestAnswer> shortest;
 
-    void Prepare(DealKind, int, double, Answer answer) override {
+    std::vector<int> lastRows;  // the size of each Prepare
+
+    void Prepare(DealKind, int lastRow, double, Answer answer) override {
+        lastRows.push_back(lastRow);
         asked.push_back(std::move(answer));
     }
     void PrepareCoded(const CodedDeal&, Answer answer) override {
@@ -275,11 +278,35 @@ TEST_F(SessionTest, OnlyTheLatestPreparedDealIsDealt) {
 
     session->Shuffle();
     session->ChooseRows(5);
-    EXPECT_FALSE(session->isPreparingDeal());
-    EXPECT_EQ(deals.cancelled, 1);
-    const Position fiveRows = g.position();
+    EXPECT_TRUE(session->isPreparingDeal()) << "the new size's deal of the chosen kind";
+    ASSERT_EQ(deals.asked.size(), 4u);
+    const Position before = g.position();
     deals.asked[2](TwoTurnsAway({a, true}, {b, false}));
-    EXPECT_EQ(g.position(), fiveRows) << "an answer after a size change is dropped";
+    EXPECT_EQ(g.position(), before) << "the answer of the request the size change replaced";
+    session->End();
+}
+
+// A size chosen while a shuffle is pending deals the chosen kind of the new
+// size, as Shuffle would, not the classic scramble.
+TEST_F(SessionTest, ASizeChangeDealsTheChosenKind) {
+    store.Set("Property/Layers", "3");
+    store.Set("Property/Deal", "2");
+    Open();
+    HeldDeals deals;
+    session->SetDealService(&deals);
+    session->Shuffle();
+    deals.asked[0](TwoTurnsAway({{0, 1}, true}, {{2, 2}, true}));
+    ASSERT_TRUE(session->game().isShufflePending());
+    session->ChooseRows(5);
+    ASSERT_EQ(deals.lastRows, (std::vector<int>{3, 4}));
+    EXPECT_EQ(session->game().rows(), 4) << "the new size comes with its deal";
+    Position p = SolvedPosition(4);
+    ApplyDealTurn(p, {{0, 1}, true});
+    ApplyDealTurn(p, {{2, 2}, true});
+    deals.asked[1](DealService::Ready{p, KnownShortest{2, true}});
+    EXPECT_EQ(session->game().rows(), 5);
+    EXPECT_EQ(session->game().position().cells, p.cells);
+    EXPECT_EQ(store.Value("Property/Layers"), "4");
     session->End();
 }
 
