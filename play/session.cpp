@@ -79,6 +79,15 @@ Session::Session(Services services)
         const int rows = d->position.lastRow + 1;
         keptInStore_ |= RowsBit(rows);
         keptSeconds_[static_cast<std::size_t>(rows - 4)] = ReadKeptSeconds(services_.store, rows);
+        // A kind the game does not write is no kind: the deal counts as classic.
+        if (const std::optional<std::string> kind =
+                services_.store.Value("Game/KeptKind" + std::to_string(rows))) {
+            const DealKind parsed = ParseDealKind(*kind);
+            if (parsed != DealKind::Classic() && FormatDealKind(parsed) == *kind) {
+                const Position dealt = DealtPosition(*d);
+                kindOf_[EncodeDealCode(dealt.cells, dealt.lastRow)] = *kind;
+            }
+        }
         game_.OfferKeptDeal(std::move(*d));
     }
     for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow)
@@ -389,6 +398,14 @@ void Session::StoreKeptGame() {
     WriteKeptGame(services_.store, rows, keep ? &game_.deal() : nullptr);
     WriteKeptSeconds(services_.store, rows,
                      keep ? std::optional<double>(playSeconds()) : std::nullopt);
+    // Its kind beside it, where it is not the classic shuffle: a chosen
+    // distance solved after a restart is judged with its own records.
+    const std::string kindKey = "Game/KeptKind" + std::to_string(rows);
+    const std::string kind = keep ? FactsOfDeal().kind : std::string("classic");
+    if (kind != "classic")
+        services_.store.Set(kindKey, kind);
+    else if (services_.store.Value(kindKey))
+        services_.store.Remove(kindKey);
     if (keep)
         keptInStore_ |= RowsBit(rows);
     else

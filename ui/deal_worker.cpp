@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/position.h"
 #include "solver/deal_maker.h"
 
 namespace vuvoza {
@@ -35,6 +36,24 @@ std::vector<GroupTurn> WayBack(const Position& dealt) {
 std::optional<KnownShortest> Known(const std::optional<int>& turns, int lastRow) {
     if (!turns) return std::nullopt;
     return KnownShortest{*turns, DealsDistance(lastRow)};
+}
+
+// The hint's own search played out from the dealt board, as the player
+// pressing H again and again would see it, with the tables the cache holds;
+// never longer than the deal's way back, which stands in where the search
+// does not bring the board home first.
+std::vector<GroupTurn> HintedWay(Solver& solver, const Position& dealt,
+                                 const std::atomic<bool>& stop) {
+    std::vector<GroupTurn> back = WayBack(dealt);
+    Position at = dealt;
+    std::vector<GroupTurn> way;
+    while (!at.solved() && way.size() < back.size() && !stop) {
+        const std::optional<GroupTurn> t = solver.Hint(at.cells, at.lastRow + 1, at.turns, stop);
+        if (!t) break;
+        ApplyPlayerTurn(at, *t);
+        way.push_back(*t);
+    }
+    return at.solved() && way.size() < back.size() ? way : back;
 }
 
 }  // namespace
@@ -104,11 +123,11 @@ void DealWorker::Cancel() {
 
 void DealWorker::FindShortest(const Position& dealt, ShortestAnswer answer) {
     pool_.start([this, dealt, answer = std::move(answer)]() mutable {
-        // On 6 and 7 rows the best way known is the deal's own way back.
-        const BestKnownSearch wayBack = [](const Position& p, const std::atomic<bool>&) {
-            return std::optional<std::vector<GroupTurn>>(WayBack(p));
+        // On 6 and 7 rows the best way known is the hint's, played out.
+        const BestKnownSearch hinted = [this](const Position& p, const std::atomic<bool>& stop) {
+            return std::optional<std::vector<GroupTurn>>(HintedWay(hints_, p, stop));
         };
-        const std::optional<ShortestWayHome> way = ShortestWayOf(dealt, exact_, ending_, wayBack);
+        const std::optional<ShortestWayHome> way = ShortestWayOf(dealt, exact_, ending_, hinted);
         if (ending_) return;
         std::optional<KnownShortest> found;
         if (way) found = KnownShortest{way->turns, way->exact};

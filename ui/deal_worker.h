@@ -11,6 +11,8 @@
 
 #include "play/deal_service.h"
 #include "solver/distance.h"
+#include "solver/solver.h"
+#include "store/user_dirs.h"
 
 namespace vuvoza {
 
@@ -33,6 +35,9 @@ private:
 
     // Only the worker's one thread reads the tables.
     ExactDistances exact_;
+    // The hint's search, for the best way known on 6 and 7 rows: the tables
+    // the player's cache holds, read, never built here.
+    Solver hints_{TableCacheDirectory()};
     std::shared_ptr<std::atomic<bool>> dealStop_;
     std::atomic<bool> ending_{false};
     QThreadPool pool_;

@@ -310,6 +310,29 @@ TEST_F(SessionTest, ASizeChangeDealsTheChosenKind) {
     session->End();
 }
 
+// A kept deal of a chosen kind is judged with that kind's records after a
+// restart too.
+TEST_F(SessionTest, AKeptDealKeepsItsKind) {
+    store.Set("Property/Layers", "3");
+    store.Set("Property/Deal", "2");
+    Open();
+    HeldDeals deals;
+    session->SetDealService(&deals);
+    session->Shuffle();
+    deals.asked[0](TwoTurnsAway({{0, 1}, true}, {{2, 2}, true}));
+    session->Play({{2, 2}, true});
+    EXPECT_EQ(store.Value("Game/KeptKind4"), "2");
+    session.reset();
+    Open();
+    session->LeaveTitle();
+    session->Play({{2, 2}, true});
+    session->Play({{0, 1}, false});
+    ASSERT_TRUE(session->game().isSolved());
+    EXPECT_TRUE(store.Value("Records/4-2"));
+    EXPECT_FALSE(store.Value("Records/4")) << "not the classic shuffle's record";
+    EXPECT_FALSE(store.Value("Game/KeptKind4"));
+}
+
 // Restart: the deal as dealt again, one Undo away; a hint seen on it stays
 // seen.
 TEST_F(SessionTest, RestartDealsTheBoardAsDealt) {

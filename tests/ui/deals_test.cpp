@@ -268,8 +268,9 @@ private slots:
     }
 
     // The completion's line adds the deal's shortest way: exact on 4 and 5
-    // rows, the best known on 6 and 7 (there the deal's own way back, at most
-    // as long as its turns).
+    // rows, the best known on 6 and 7 (the hint's way played out, never
+    // longer than the deal's own way back, itself at most as long as its
+    // turns).
     void theCompletionLineGivesTheShortestWay() {
         QTranslator english;
         QVERIFY(LoadCatalogue(english, Catalogue::English));
