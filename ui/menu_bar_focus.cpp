@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -32,13 +33,61 @@ public:
     }
 };
 
+// Hands the keyboard back to the board once a menu has gone. A window that is
+// not active yet (on Wayland the popup held the keyboard until the compositor
+// says otherwise) gives its focus to the bar only on activation, so the hand-
+// back waits for the bar's focus-in then instead of being lost to the race.
+class HandBack final : public QObject {
+public:
+    HandBack(QMenuBar* bar, QWidget* board) : QObject(bar), bar_(bar), board_(board) {
+        bar->installEventFilter(this);
+        board->installEventFilter(this);
+    }
+
+    void MenuHidden() {
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (QApplication::activePopupWidget()) {
+                pending_ = false;
+                return;
+            }
+            if (bar_->hasFocus()) Give();
+            else if (bar_->window()->isActiveWindow()) pending_ = false;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Focus that came back to the board by itself leaves a later Alt its
+        // bar.
+        if (watched == board_ && event->type() == QEvent::FocusIn) pending_ = false;
+        if (watched == bar_ && event->type() == QEvent::FocusIn && pending_ &&
+            !QApplication::activePopupWidget()) {
+            QTimer::singleShot(0, this, [this] {
+                if (pending_ && bar_->hasFocus() && !QApplication::activePopupWidget()) Give();
+            });
+        }
+        return false;
+    }
+
+private:
+    void Give() {
+        pending_ = false;
+        if (board_) board_->setFocus();
+    }
+
+    QMenuBar* bar_;
+    QPointer<QWidget> board_;
+    bool pending_ = false;
+};
+
 }  // namespace
 
 void ShareKeyboardWithBoard(QMenuBar* bar, QWidget* board) {
     auto* style = new KeyboardTitleStyle;
     style->setParent(bar);
     bar->setStyle(style);
-    const QPointer<QWidget> to(board);
+    auto* handBack = new HandBack(bar, board);
     for (QAction* title : bar->actions()) {
         QMenu* menu = title->menu();
         if (!menu) continue;
@@ -46,11 +95,7 @@ void ShareKeyboardWithBoard(QMenuBar* bar, QWidget* board) {
         // After the menu has gone: moving to the next title with an arrow key
         // hides one menu and shows another, and the bar keeps the keyboard
         // for that one.
-        QObject::connect(menu, &QMenu::aboutToHide, bar, [bar, to] {
-            QTimer::singleShot(0, bar, [bar, to] {
-                if (to && !QApplication::activePopupWidget() && bar->hasFocus()) to->setFocus();
-            });
-        });
+        QObject::connect(menu, &QMenu::aboutToHide, handBack, &HandBack::MenuHidden);
     }
 }
 
