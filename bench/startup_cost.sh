@@ -13,6 +13,10 @@
 #   hint-2    a start on that cache that shows a deal and presses H: what
 #             reading the tables and one hint cost (the hint's latency is
 #             bench_hint's BM_FirstHintAfterStart)
+#   no-bus    the wall time from the spawn to the window on screen with no
+#             session bus, best of five
+#   hung-bus  the same with a session bus that takes connections and never
+#             answers (goal: within 100 ms of no-bus)
 #
 # Goals: title-2 CPU <= max(0.3 s, 3 x bare) and peak memory <= 1.25 x bare;
 # build CPU no more than the build before the tables were kept (about 15 s on
@@ -38,8 +42,10 @@ fi
 scratch=$(mktemp -d)
 pid=
 xvfb_pid=
+hung_pid=
 cleanup() {
     [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+    [[ -n $hung_pid ]] && kill "$hung_pid" 2>/dev/null || true
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$scratch"
 }
@@ -149,7 +155,42 @@ if grep -q . "$home/stderr"; then
     echo "the game said:" && cat "$home/stderr"
 fi
 
+# to_window HOME COMMAND...: the wall time in ms from the spawn to the window
+# on screen, best of five.
+to_window() {
+    local home=$1 best= ms start_ns
+    shift
+    for _ in 1 2 3 4 5; do
+        start_ns=$(date +%s%N)
+        env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$home" "$@" \
+            2>>"$home/stderr" &
+        pid=$!
+        # Not --sync, which looks twice a second.
+        until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do sleep 0.01; done
+        ms=$((($(date +%s%N) - start_ns) / 1000000))
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+        pid=
+        if [[ -z $best ]] || ((ms < best)); then best=$ms; fi
+    done
+    echo "$best"
+}
+home=$(new_home bus)
+no_bus_ms=$(to_window "$home" "$bin")
+hung_socket="$scratch/hung-bus"
+python3 -c 'import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(64)
+time.sleep(1e6)' "$hung_socket" &
+hung_pid=$!
+while [[ ! -S $hung_socket ]]; do sleep 0.05; done
+hung_bus_ms=$(to_window "$home" DBUS_SESSION_BUS_ADDRESS="unix:path=$hung_socket" "$bin")
+echo "no-bus   ${no_bus_ms} ms from the spawn to the window on screen"
+echo "hung-bus ${hung_bus_ms} ms from the spawn to the window on screen"
+
 failed=0
+((hung_bus_ms <= no_bus_ms + 100)) || { echo "hung-bus took $hung_bus_ms ms against $no_bus_ms ms with no bus: MISSED"; failed=1; }
 awk -v b="$bare_cpu" -v c="$title_2_cpu" -v bp="$bare_peak" -v p="$title_2_peak" 'BEGIN {
     goal = 3 * b > 300 ? 3 * b : 300
     printf "title-2  CPU %d ms against a goal of %d ms: %s\n", c, goal, c <= goal ? "met" : "MISSED"

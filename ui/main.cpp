@@ -31,8 +31,16 @@ int main(int argc, char* argv[]) {
         if (const std::optional<int> status = vuvoza::HandleCommandLine(argc, argv)) return *status;
         code = vuvoza::ReadDealCode(argc, argv);
     }
-    // Asked while Qt opens the platform and the sprite sheet loads.
+    // Asked while Qt opens the platform and the window is built; settled,
+    // without a wait, before anything is first shown.
     vuvoza::SessionBusCheck sessionBus;
+    const auto settleBus = [&sessionBus] {
+        if (const std::optional<std::string> unanswered = sessionBus.Settle())
+            std::fprintf(stderr,
+                         "vuvoza: the session bus %s did not answer at start: the game runs "
+                         "without it, and without a screen reader's view of the board\n",
+                         unanswered->c_str());
+    };
     // Qt aborts with several lines of advice when no platform can be opened;
     // the guard turns that into one line and status 1.
     vuvoza::PlatformGuard guard;
@@ -60,17 +68,11 @@ int main(int argc, char* argv[]) {
             QCoreApplication::translate("Startup", "The sprite sheet could not be loaded: %1")
                 .arg(error);
         std::fprintf(stderr, "vuvoza: %s\n", qPrintable(message));
+        settleBus();
         QMessageBox::critical(nullptr, u"Vuvoza"_s, message);
         return 2;
     }
 
-    // The window asks about accessibility as it is built, and with that Qt
-    // connects to the bus.
-    if (const std::optional<std::string> hung = sessionBus.Settle())
-        std::fprintf(stderr,
-                     "vuvoza: the session bus %s did not answer at start: the game runs "
-                     "without it, and without a screen reader's view of the board\n",
-                     hung->c_str());
     vuvoza::MainWindow window(std::move(*sheet));
     // Shared with the dialogs and message boxes: the window's own icon, not a
     // second decoding of the pictures.
@@ -80,6 +82,9 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &vuvoza::MainWindow::closed, &app, [] { QCoreApplication::exit(0); });
     // In place of the solved first deal, once prepared.
     if (code) window.PlayCode(*code);
+    // The first show asks about accessibility, and with that Qt connects to
+    // the bus.
+    settleBus();
     window.show();
     return QApplication::exec();
 }

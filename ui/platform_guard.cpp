@@ -73,10 +73,6 @@ constexpr const char* kBusVariable = "DBUS_SESSION_BUS_ADDRESS";
 // An address of a kind the bus library does not know: it fails at once, and
 // launches nothing.
 constexpr const char* kNoBus = "disabled:";
-// How long from the start the bus may take to answer before the window is
-// built without it.
-constexpr std::chrono::milliseconds kBusGrace{3000};
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -263,37 +259,23 @@ SessionBusCheck::~SessionBusCheck() {
 
 void SessionBusCheck::Ask(std::string socketPath) {
     if (pipe2(stop_, O_CLOEXEC) != 0) return;
-    if (pipe2(done_, O_CLOEXEC) != 0) {
-        close(stop_[0]);
-        close(stop_[1]);
-        return;
-    }
-    asked_ = std::chrono::steady_clock::now();
     state_ = State::Pending;
     asker_ = std::thread([this, socketPath = std::move(socketPath)] {
         const bool answered = BusAnswers(socketPath, stop_[0]);
         State pending = State::Pending;
         state_.compare_exchange_strong(pending, answered ? State::Answered : State::Failed);
-        const char byte = 0;
-        [[maybe_unused]] const ssize_t n = write(done_[1], &byte, 1);
     });
 }
 
 std::optional<std::string> SessionBusCheck::Settle() {
     if (!asker_.joinable()) return std::nullopt;
-    // A bus that serves answers within milliseconds; a loaded machine may
-    // keep it from that for a while, and a hung one never answers.
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            asked_ + kBusGrace - std::chrono::steady_clock::now());
-        pollfd done{done_[0], POLLIN, 0};
-        const int r = poll(&done, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
-        if (r >= 0 || errno != EINTR) break;
-    }
-    const bool hung = Stop();
+    // Asked now rather than waited for: a bus that serves answers within
+    // milliseconds, well inside the time the platform takes to open, and a
+    // hung one never answers, so any wait here would be the first paint's.
+    const bool unanswered = Stop();
     if (state_ == State::Answered) return std::nullopt;
     qputenv(kBusVariable, QByteArray(kNoBus));
-    return hung ? std::optional<std::string>(address_) : std::nullopt;
+    return unanswered ? std::optional<std::string>(address_) : std::nullopt;
 }
 
 bool SessionBusCheck::Stop() {
@@ -305,7 +287,7 @@ bool SessionBusCheck::Stop() {
         [[maybe_unused]] const ssize_t n = write(stop_[1], &byte, 1);
     }
     asker_.join();
-    for (const int fd : {stop_[0], stop_[1], done_[0], done_[1]}) close(fd);
+    for (const int fd : stop_) close(fd);
     return stopped;
 }
 

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,13 +30,13 @@ public:
 };
 
 // The session bus, asked on a thread of its own whether it answers while the
-// platform opens. Qt connects to the bus from the interface thread and waits
-// there until the bus answers (the accessibility bridge does so at the first
-// question of accessibility, before the first paint), for as long as a hung
-// bus takes; a bus that has not answered within a few seconds of the start is
-// named none for the run instead. With no bus named and none at
-// $XDG_RUNTIME_DIR/bus, none is named for the run at once, so that the bus
-// library does not launch a daemon that outlives the game.
+// platform opens and the window is built. Qt connects to the bus from the
+// interface thread and waits there until the bus answers (the accessibility
+// bridge does so at the first question of accessibility, the window's first
+// show, before the first paint), for as long as a hung bus takes; a bus that
+// has not answered by then is named none for the run instead. With no bus
+// named and none at $XDG_RUNTIME_DIR/bus, none is named for the run at once,
+// so that the bus library does not launch a daemon that outlives the game.
 class SessionBusCheck {
 public:
     SessionBusCheck();
@@ -45,11 +44,11 @@ public:
     SessionBusCheck(const SessionBusCheck&) = delete;
     SessionBusCheck& operator=(const SessionBusCheck&) = delete;
 
-    // Before anything could connect to the bus: waits for the answer until a
-    // few seconds after the check began, and a bus that has not answered by
-    // then is named none for the rest of the run. Returns the address of such
-    // a bus, to be said once; nothing where the bus answered, failed at once
-    // (which Qt too finds at once) or was never asked.
+    // Before anything could connect to the bus, and without waiting: a bus
+    // that has not answered by now is named none for the rest of the run.
+    // Returns the address of such a bus, to be said once; nothing where the
+    // bus answered, failed at once (which Qt too finds at once), was never
+    // asked or was settled already.
     std::optional<std::string> Settle();
 
 private:
@@ -61,8 +60,6 @@ private:
     std::string address_;
     std::atomic<State> state_{State::Failed};
     int stop_[2] = {-1, -1};
-    int done_[2] = {-1, -1};
-    std::chrono::steady_clock::time_point asked_;
     std::thread asker_;
 };
 
