@@ -9,10 +9,8 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QRegularExpression>
@@ -35,13 +33,10 @@
 #include "assets/assets.h"
 #include "desktop/window_centring.h"
 #include "desktop/window_placement.h"
-#include "game/deal_code.h"
-#include "game/deal_kind.h"
 #include "render/clock.h"
 #include "render/sheet.h"
 #include "store/settings.h"
 #include "ui/board_accessible.h"
-#include "ui/deal_code_text.h"
 #include "ui/keys_window.h"
 #include "ui/menu_bar_focus.h"
 #include "ui/records_dialog.h"
@@ -54,8 +49,6 @@ namespace {
 
 // How long the note on a solved board stays up.
 constexpr int kNoteMs = 4000;
-// How long a deal may take before the title says it is on its way.
-constexpr int kPreparingNoteMs = 250;
 
 // The completion's line with the deal's shortest way after it, where known
 // by the time the message opens.
@@ -65,13 +58,6 @@ QString WithShortest(const QString& line, const std::optional<KnownShortest>& sh
                            ? QT_TRANSLATE_NOOP("Records", "%1。最短は %2 手")
                            : QT_TRANSLATE_NOOP("Records", "%1。知られている最短は %2 手");
     return QCoreApplication::translate("Records", text).arg(line, QString::number(shortest->turns));
-}
-
-// The kinds in the Deal menu's order.
-DealKind KindAt(int item) {
-    if (item == 0) return DealKind::Classic();
-    if (item == 1) return DealKind::Any();
-    return DealKind::Distance(item - 1);
 }
 
 // How often the shown clock looks at the time.
@@ -146,6 +132,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
                 {}}),
       commands_(this),
       stepper_(board_, ClientPlacesWindows()),
+      dealCommands_(session_, commands_, this),
       // Only once framed can the frame be counted, and the stored zoom may
       // turn out not to fit after all.
       centring_(new WindowCentring(this, WindowCentring::On::OwnScreen,
@@ -166,14 +153,6 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
 
     session_.SetDealService(&deals_);
     session_.SetListener([this](const PlayChanges& changes) { FollowPlay(changes); });
-    preparingNote_ = new QTimer(this);
-    preparingNote_->setSingleShot(true);
-    preparingNote_->setInterval(kPreparingNoteMs);
-    connect(preparingNote_, &QTimer::timeout, this, [this] {
-        if (session_.isPreparingDeal())
-            setWindowTitle(
-                QCoreApplication::translate("MainWindow", "Vuvoza: 問題を用意しています…"));
-    });
     session_.SetHistory(&history_);
     auto steady = std::make_shared<QElapsedTimer>();
     steady->start();
@@ -283,18 +262,7 @@ void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     gameMenu_ = bar->addMenu(QCoreApplication::translate("Menus", "Game(&G)"));
     gameMenu_->addAction(action(Command::Shuffle));
-    dealMenu_ = gameMenu_->addMenu(QCoreApplication::translate("Menus", "Deal(&D)"));
-    dealKinds_ = new QActionGroup(this);
-    for (int item = 0; item < 2 + kMaxDealDistance; ++item) {
-        QAction* kind = dealMenu_->addAction(QString());
-        kind->setCheckable(true);
-        dealKinds_->addAction(kind);
-        connect(kind, &QAction::triggered, this, [this, item] {
-            session_.ChooseDealKind(KindAt(item));
-            ShowDealKinds();
-        });
-    }
-    ShowDealKinds();
+    dealCommands_.AddTo(gameMenu_);
     gameMenu_->addAction(action(Command::Restart));
     gameMenu_->addAction(action(Command::CopyDealCode));
     gameMenu_->addAction(action(Command::PlayDealCode));
@@ -365,57 +333,6 @@ void MainWindow::CheckSizeItem() {
         action(SizeCommand(lastRow))->setChecked(lastRow == game().lastRow());
 }
 
-void MainWindow::ShowDealKinds() {
-    const QList<QAction*> items = dealKinds_->actions();
-    const bool distances = DealsDistance(game().lastRow());
-    for (int item = 0; item < items.size(); ++item) {
-        const DealKind kind = KindAt(item);
-        QString text;
-        if (kind == DealKind::Classic())
-            text = QCoreApplication::translate("Menus", "Classic(&C)");
-        else if (kind == DealKind::Any())
-            text = QCoreApplication::translate("Menus", "Any board(&A)");
-        else if (distances)
-            text = QCoreApplication::translate("Menus", "%1 turns from home").arg(kind.distance);
-        else
-            text = QCoreApplication::translate("Menus", "%1 turns (any board on 6 and 7 rows)")
-                       .arg(kind.distance);
-        items[item]->setText(text);
-        items[item]->setChecked(kind == session_.dealKind());
-    }
-}
-
-void MainWindow::OpenCodeDialog() {
-    auto* dialog = new QInputDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QCoreApplication::translate("MainWindow", "問題のコード"));
-    dialog->setLabelText(
-        QCoreApplication::translate("MainWindow", "配る問題のコードを入力してください:"));
-    // What the clipboard holds, as far as it could be a code: its first line.
-    const QString pasted = QGuiApplication::clipboard()->text().section(u'\n', 0, 0).trimmed();
-    dialog->setTextValue(pasted.left(64));
-    connect(dialog, &QInputDialog::textValueSelected, this, &MainWindow::PlayCodeText);
-    commands_.OfferQuit(dialog);
-    dialog->open();
-}
-
-void MainWindow::PlayCodeText(const QString& text) {
-    DealCodeRefusal why;
-    const std::optional<CodedDeal> coded = DecodeDealCode(text.toStdString(), &why);
-    if (!coded) {
-        auto* box = new QMessageBox(
-            QMessageBox::Warning, QCoreApplication::translate("MainWindow", "問題のコード"),
-            QCoreApplication::translate("MainWindow", "このコードでは配れません。"),
-            QMessageBox::Ok, this);
-        box->setInformativeText(RefusalText(why));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        commands_.OfferQuit(box);
-        box->open();
-        return;
-    }
-    session_.PlayCode(*coded);
-}
-
 // --- Commands ----------------------------------------------------------------
 
 void MainWindow::Run(Command c) {
@@ -434,7 +351,7 @@ void MainWindow::Run(Command c) {
             if (const std::optional<std::string> code = session_.dealCode())
                 QGuiApplication::clipboard()->setText(QString::fromStdString(*code));
             break;
-        case Command::PlayDealCode: OpenCodeDialog(); break;
+        case Command::PlayDealCode: dealCommands_.OpenCodeDialog(); break;
         case Command::Quit: close(); break;
         case Command::Size4:
         case Command::Size5:
@@ -476,17 +393,10 @@ void MainWindow::Run(Command c) {
 void MainWindow::FollowPlay(const PlayChanges& changes) {
     if (changes.rows) {
         CheckSizeItem();
-        ShowDealKinds();
+        dealCommands_.ShowKinds();
     }
     if (changes.commands || changes.board) EnableCommands();
-    if (changes.preparing) {
-        if (session_.isPreparingDeal()) {
-            preparingNote_->start();
-        } else {
-            preparingNote_->stop();
-            setWindowTitle(u"Vuvoza"_s);
-        }
-    }
+    if (changes.preparing) dealCommands_.FollowPreparing();
     if (changes.solved) RecordsDialog::Refresh(settings_, &history_);
     // The pointer goes to the centre of the group's pointer cell, so that the
     // mouse and the keys agree on the selection the turn made.

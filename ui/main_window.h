@@ -3,7 +3,8 @@
 // It is composed of parts with one job each: the BoardWidget reports input,
 // the CommandTable holds one action per command for the menus and the keys,
 // the key table (ui/keys.h) decides what a key does, the PointerStepper moves
-// the pointer between groups, the play layer's Session owns the game in
+// the pointer between groups, the DealMenu holds the deal commands, the play
+// layer's Session owns the game in
 // progress (the Game, hints, the kept game, records, the chosen size),
 // Pictures draws, the Presenter puts the drawn window on the screen and
 // QtPlatform supplies the pointer shapes, the completion message, the frame
@@ -22,6 +23,7 @@
 #include "store/settings_store.h"
 #include "ui/board_widget.h"
 #include "ui/commands.h"
+#include "ui/deal_menu.h"
 #include "ui/deal_worker.h"
 #include "ui/hint_worker.h"
 #include "ui/keys.h"
@@ -29,7 +31,6 @@
 #include "ui/presenter.h"
 #include "ui/qt_platform.h"
 
-class QActionGroup;
 class QMenu;
 class QTimer;
 
@@ -74,12 +75,12 @@ public:
     QMenu* layersMenu() const { return layersMenu_; }
     // Game -> Deal: classic, any, then the distances 1 to 13, each checkable,
     // the chosen kind checked.
-    QMenu* dealMenu() const { return dealMenu_; }
+    QMenu* dealMenu() const { return dealCommands_.menu(); }
 
     // A code as the player typed or pasted it: its board is dealt when
     // prepared, or a message box says why it is refused and nothing else
     // changes.
-    void PlayCodeText(const QString& text);
+    void PlayCodeText(const QString& text) { dealCommands_.PlayCodeText(text); }
     // A decoded code, dealt when prepared (the command line's).
     void PlayCode(const CodedDeal& coded) { session_.PlayCode(coded); }
 
@@ -134,10 +135,6 @@ private:
     void Run(Command c);
     void BuildMenus();
     void CheckSizeItem();
-    // The Deal menu's items as the size deals them, the chosen kind checked.
-    void ShowDealKinds();
-    // The dialog of Game -> Play a deal code, the clipboard's text in it.
-    void OpenCodeDialog();
     // What the session said a verb changed: the menus, the records window and
     // the screen reader follow it; a hinted turn takes the pointer along.
     void FollowPlay(const PlayChanges& changes);
@@ -187,14 +184,10 @@ private:
     Session session_;
     CommandTable commands_;
     PointerStepper stepper_;
+    DealMenu dealCommands_;
     WindowCentring* centring_;
     QMenu* gameMenu_ = nullptr;
     QMenu* layersMenu_ = nullptr;
-    QMenu* dealMenu_ = nullptr;
-    QActionGroup* dealKinds_ = nullptr;
-    // A deal that takes longer than a moment says so in the title until it
-    // is dealt.
-    QTimer* preparingNote_ = nullptr;
     int zoom_ = zoom::kMin;
     // The stored zoom, or the last one the zoom keys chose; zoom_ is smaller
     // while the screen has no room for it.
