@@ -11,14 +11,12 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPalette>
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
-#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 #include <algorithm>
@@ -33,7 +31,6 @@
 #include "assets/assets.h"
 #include "desktop/window_centring.h"
 #include "desktop/window_placement.h"
-#include "render/clock.h"
 #include "render/sheet.h"
 #include "store/settings.h"
 #include "ui/board_accessible.h"
@@ -58,32 +55,6 @@ QString WithShortest(const QString& line, const std::optional<KnownShortest>& sh
                            ? QT_TRANSLATE_NOOP("Records", "%1。最短は %2 手")
                            : QT_TRANSLATE_NOOP("Records", "%1。知られている最短は %2 手");
     return QCoreApplication::translate("Records", text).arg(line, QString::number(shortest->turns));
-}
-
-// How often the shown clock looks at the time.
-constexpr int kClockTickMs = 100;
-
-// What a key or a menu does while the game is paused, beside the board: the
-// rest are disabled meanwhile.
-bool ActsBesideBoard(Command c) {
-    switch (c) {
-        case Command::Quit:
-        case Command::Records:
-        case Command::ZoomIn:
-        case Command::ZoomOut:
-        case Command::ZoomReset:
-        case Command::FullScreen:
-        case Command::Clock:
-        case Command::Keys:
-        case Command::About: return true;
-        default: return false;
-    }
-}
-
-// The workspace colour behind the board: the palette's Dark role, which Qt
-// paints behind MDI windows too. Taken at run time so it follows the desktop.
-Pixel WorkspaceColour() {
-    return QApplication::palette().color(QPalette::Dark).rgb() & 0xFFFFFFu;
 }
 
 // Fusion, like most styles, draws an empty box beside every unchecked item
@@ -118,7 +89,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
       presenter_(pictures_.window, board_,
                  [this] {
                      if (session_.paused())
-                         CoverBoard();
+                         clock_.CoverBoard();
                      else
                          pictures_.PaintWindow(game().selection(), game().lastRow());
                  }),
@@ -132,15 +103,13 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
                 {}}),
       commands_(this),
       stepper_(board_, ClientPlacesWindows()),
+      clock_(session_, pictures_, commands_, this, [this] { EnableCommands(); }),
       dealCommands_(session_, commands_, this),
       // Only once framed can the frame be counted, and the stored zoom may
       // turn out not to fit after all.
-      centring_(new WindowCentring(this, WindowCentring::On::OwnScreen,
-                                   [this] {
-                                       if (!fullScreen_ && zoom_ > LargestZoom())
-                                           ApplyZoom(LargestZoom());
-                                   })),
-      clockTicks_(new QTimer(this)) {
+      centring_(new WindowCentring(this, WindowCentring::On::OwnScreen, [this] {
+          if (!fullScreen_ && zoom_ > LargestZoom()) ApplyZoom(LargestZoom());
+      })) {
     setWindowTitle(u"Vuvoza"_s);
     setWindowIcon(WindowIcon());
     // A fixed frame with minimise and close but no maximise button.
@@ -158,13 +127,11 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     steady->start();
     session_.SetClocks({[steady] { return static_cast<double>(steady->nsecsElapsed()) / 1e9; },
                         [] { return LocalTimestamp(std::time(nullptr)); }});
-    clockTicks_->setInterval(kClockTickMs);
-    connect(clockTicks_, &QTimer::timeout, this, [this] { ShowTime(false); });
     platform_.SetFrameHandler([this] { session_.NextFrame(); });
     platform_.SetCompletionLine([this] {
         if (!session_.solve()) return QString();
         return WithShortest(
-            CompletionLine(*session_.solve(), clockShown_
+            CompletionLine(*session_.solve(), clock_.shown()
                                                   ? std::optional<double>(session_.solveSeconds())
                                                   : std::nullopt),
             session_.shortest());
@@ -231,7 +198,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     BuildMenus();
     // Read once: the title is drawn already and is redrawn in the table.
     if (ReadColourSafe(settings_).value_or(false)) ShowColourSafeTiles(true);
-    if (ReadClockShown(settings_)) ShowClockChoice(true);
+    if (ReadClockShown(settings_)) clock_.ShowChoice(true);
     // The stored zoom, as far as the screen has room for it (which 1x tells),
     // or with none stored the opening zoom for this screen. Neither is stored
     // here: on a larger screen the stored one comes back, and a first start
@@ -382,7 +349,7 @@ void MainWindow::Run(Command c) {
             WriteColourSafe(settings_, action(c)->isChecked());
             break;
         case Command::Clock:
-            ShowClockChoice(action(c)->isChecked());
+            clock_.ShowChoice(action(c)->isChecked());
             WriteClockShown(settings_, action(c)->isChecked());
             break;
         case Command::Keys: KeysWindow::Open(this, commands_); break;
@@ -407,7 +374,7 @@ void MainWindow::FollowPlay(const PlayChanges& changes) {
     // click after the kept game came back, would turn nothing until the mouse
     // moved.
     if (changes.dealt) SelectUnderPointer();
-    if (changes.dealt) ShowTime(true);
+    if (changes.dealt) clock_.ShowTime(true);
 }
 
 void MainWindow::EnableCommands() {
@@ -426,91 +393,9 @@ void MainWindow::ShowColourSafeTiles(bool on) {
     // afresh as it stands, and the presenter repaints what that changed.
     pictures_.SetTileColours(on ? sheet::TileColours::ColourSafe : sheet::TileColours::Standard);
     session_.Redraw();
-    ShowTime(true);
+    clock_.ShowTime(true);
     pictures_.PaintWindow(game().selection(), game().lastRow());
     action(Command::ColourSafeTiles)->setChecked(on);
-}
-
-void MainWindow::ShowClockChoice(bool on) {
-    clockShown_ = on;
-    action(Command::Clock)->setChecked(on);
-    if (on) {
-        clockTicks_->start();
-        ShowTime(true);
-    } else {
-        clockTicks_->stop();
-        if (clockSeconds_ >= 0)
-            HideClock(pictures_, game().position(), game().selection(), game().turnAngle());
-        clockSeconds_ = -1;
-        // Taking the clock off shows a group view over it, if one reaches
-        // there: not while the board is hidden.
-        if (session_.paused()) CoverBoard();
-    }
-}
-
-void MainWindow::ShowTime(bool drawn) {
-    // Nothing on the title screen, whose picture has no board.
-    if (!clockShown_ || game().phase() == Phase::NoBoard || game().hasEnded()) {
-        clockSeconds_ = -1;
-        return;
-    }
-    const int seconds = static_cast<int>(session_.playSeconds());
-    if (!drawn && seconds == clockSeconds_) return;
-    clockSeconds_ = seconds;
-    if (session_.paused()) {
-        // Behind the cover only the clock's own place is shown.
-        DrawClock(pictures_.boardPicture,
-                  {ClockArea(game().lastRow()).x, ClockArea(game().lastRow()).y},
-                  pictures_.spriteSheet, seconds);
-        CoverBoard();
-        return;
-    }
-    ShowClock(pictures_, game().position(), game().selection(), game().turnAngle(), seconds);
-}
-
-void MainWindow::SetPaused(bool on) {
-    if (on == session_.paused() || game().hasEnded()) return;
-    if (on) {
-        if (!session_.isTimed()) return;
-        // The swing ends now rather than behind the cover, where its frames
-        // would show the group.
-        while (game().isAnimating()) session_.NextFrame();
-        session_.SetPaused(true);
-        if (!session_.paused()) return;
-        ShowTime(true);
-        CoverBoard();
-    } else {
-        session_.SetPaused(false);
-        session_.Redraw();
-        ShowTime(true);
-        pictures_.PaintWindow(game().selection(), game().lastRow());
-    }
-    for (std::size_t i = 0; i < kCommandCount; ++i)
-        if (const auto c = static_cast<Command>(i); c != Command::Pause && !ActsBesideBoard(c))
-            action(c)->setEnabled(!on);
-    if (!on) EnableCommands();
-}
-
-void MainWindow::CoverBoard() {
-    Surface& window = pictures_.window;
-    window.Fill(WorkspaceColour());
-    const Point counter = CounterOrigin(game().lastRow());
-    Blit(window, counter.x, counter.y, kCounterWidth, kCounterHeight, pictures_.boardPicture,
-         counter.x, counter.y, RasterOp::Copy);
-    if (clockSeconds_ >= 0) {
-        const Rect clock = ClockArea(game().lastRow());
-        Blit(window, clock.x, clock.y, clock.w, clock.h, pictures_.boardPicture, clock.x, clock.y,
-             RasterOp::Copy);
-    }
-}
-
-void MainWindow::FollowActivation() {
-    if (game().hasEnded()) return;
-    const bool away = !isActiveWindow() || isMinimized();
-    // A clock in sight stops behind a paused board, so that the board is
-    // not studied while the time stands still.
-    if (away && clockShown_ && session_.isTimeRunning()) SetPaused(true);
-    session_.SetAway(away);
 }
 
 void MainWindow::StepSelection(Arrow arrow) {
@@ -614,7 +499,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
-        FollowActivation();
+        clock_.FollowActivation();
     if (event->type() != QEvent::WindowStateChange || game().hasEnded()) return;
     // The window manager's own maximise and full screen are the game's full
     // screen; its leaving full screen is the game's too. Queued: the window

@@ -3,8 +3,8 @@
 // It is composed of parts with one job each: the BoardWidget reports input,
 // the CommandTable holds one action per command for the menus and the keys,
 // the key table (ui/keys.h) decides what a key does, the PointerStepper moves
-// the pointer between groups, the DealMenu holds the deal commands, the play
-// layer's Session owns the game in
+// the pointer between groups, the DealMenu holds the deal commands, the
+// PlayClock the clock and the pause, the play layer's Session owns the game in
 // progress (the Game, hints, the kept game, records, the chosen size),
 // Pictures draws, the Presenter puts the drawn window on the screen and
 // QtPlatform supplies the pointer shapes, the completion message, the frame
@@ -27,12 +27,12 @@
 #include "ui/deal_worker.h"
 #include "ui/hint_worker.h"
 #include "ui/keys.h"
+#include "ui/play_clock.h"
 #include "ui/pointer_stepper.h"
 #include "ui/presenter.h"
 #include "ui/qt_platform.h"
 
 class QMenu;
-class QTimer;
 
 namespace vuvoza {
 
@@ -112,9 +112,9 @@ public:
     // Pause: the board hidden behind the background, its counter and clock
     // left, the time stopped; off brings back the very board. Only a deal
     // whose time runs can be paused (a swing under way is finished first).
-    void SetPaused(bool on);
+    void SetPaused(bool on) { clock_.SetPaused(on); }
     bool paused() const { return session_.paused(); }
-    bool clockShown() const { return clockShown_; }
+    bool clockShown() const { return clock_.shown(); }
     // Every solve, as read at start and added since.
     const History& history() const { return history_; }
 
@@ -144,14 +144,6 @@ private:
     // The tiles in the colour-safe table or the standard one, the menu item
     // checked to match. Stores nothing.
     void ShowColourSafeTiles(bool on);
-    // The clock on the board as the deal's time now stands; `drawn`: the
-    // board picture was drawn afresh, so the clock goes back even unchanged.
-    void ShowTime(bool drawn);
-    void ShowClockChoice(bool on);
-    // The paused window: the background, the counter and the clock.
-    void CoverBoard();
-    // The window in front or not (focus, minimised): the time follows it.
-    void FollowActivation();
     void StepSelection(Arrow arrow);
     void SelectUnderPointer();
     void ApplyZoom(int z);
@@ -184,6 +176,8 @@ private:
     Session session_;
     CommandTable commands_;
     PointerStepper stepper_;
+    // After the session and the commands they follow, and gone before them.
+    PlayClock clock_;
     DealMenu dealCommands_;
     WindowCentring* centring_;
     QMenu* gameMenu_ = nullptr;
@@ -193,12 +187,6 @@ private:
     // while the screen has no room for it.
     int chosenZoom_ = zoom::kMin;
     bool fullScreen_ = false;
-    bool clockShown_ = false;
-    // The whole seconds on the board picture; -1 for no clock there.
-    int clockSeconds_ = -1;
-    // Ticks while the clock is shown, a few times a second, so that each
-    // whole second is shown within a fraction of one.
-    QTimer* clockTicks_;
     // The touch in progress: the group it began on, and whether it has slid
     // off it since.
     struct Touch {
