@@ -105,6 +105,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
       stepper_(board_, ClientPlacesWindows()),
       clock_(session_, pictures_, commands_, this, [this] { EnableCommands(); }),
       dealCommands_(session_, commands_, this),
+      touches_(board_, session_, presenter_),
       // Only once framed can the frame be counted, and the stored zoom may
       // turn out not to fit after all.
       centring_(new WindowCentring(this, WindowCentring::On::OwnScreen, [this] {
@@ -142,46 +143,15 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     connect(board_, &BoardWidget::paintRequested, this,
             [this](QPaintEvent* e) { presenter_.Paint(e); });
     connect(board_, &BoardWidget::pointerMoved, this, [this](const PointerSample& s) {
-        stepper_.Seen(s);
-        const QPointF at = ToClient(s.local);
-        stepper_.MovedTo(at);
-        PointerMovedTo(at);
-        // A touch that slides off the group it began on turns nothing.
-        if (touch_ && game().selection() != touch_->group) {
-            touch_->slid = true;
-            presenter_.ShowHeld(std::nullopt);
-        }
+        PointAt(s);
+        touches_.FollowSelection();
     });
-    connect(board_, &BoardWidget::touchStarted, this, [this](const PointerSample& s) {
-        stepper_.Seen(s);
-        const QPointF at = ToClient(s.local);
-        stepper_.MovedTo(at);
-        PointerMovedTo(at);
-        touch_ = Touch{game().selection(), false};
-    });
-    connect(board_, &BoardWidget::touchHeld, this, [this](bool held) {
-        // The group's pointer cell, ringed: small, over the middle of the
-        // group, where the finger does not hide all of it.
-        if (held && touch_ && !touch_->slid && touch_->group) {
-            const Point cell = PointerCellOrigin(*touch_->group, game().lastRow());
-            presenter_.ShowHeld(Rect{cell.x, cell.y, kPointerCellWidth, kPointerCellHeight});
-        } else {
-            presenter_.ShowHeld(std::nullopt);
-        }
-    });
-    connect(board_, &BoardWidget::touchEnded, this, [this](Qt::MouseButton b, bool second) {
-        const bool slid = touch_ && touch_->slid;
-        touch_.reset();
-        presenter_.ShowHeld(std::nullopt);
-        if (slid) return;
+    connect(&touches_, &TouchGestures::began, this, &MainWindow::PointAt);
+    connect(&touches_, &TouchGestures::tapped, this, [this](Qt::MouseButton b, bool second) {
         if (second)
             DoubleClicked(b);
         else
             ButtonPressed(b);
-    });
-    connect(board_, &BoardWidget::touchCancelled, this, [this] {
-        touch_.reset();
-        presenter_.ShowHeld(std::nullopt);
     });
     connect(board_, &BoardWidget::pressed, this, [this](Qt::MouseButton b, const PointerSample& s) {
         stepper_.Seen(s);
@@ -396,6 +366,13 @@ void MainWindow::ShowColourSafeTiles(bool on) {
     clock_.ShowTime(true);
     pictures_.PaintWindow(game().selection(), game().lastRow());
     action(Command::ColourSafeTiles)->setChecked(on);
+}
+
+void MainWindow::PointAt(const PointerSample& s) {
+    stepper_.Seen(s);
+    const QPointF at = ToClient(s.local);
+    stepper_.MovedTo(at);
+    PointerMovedTo(at);
 }
 
 void MainWindow::StepSelection(Arrow arrow) {

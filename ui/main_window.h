@@ -3,8 +3,9 @@
 // It is composed of parts with one job each: the BoardWidget reports input,
 // the CommandTable holds one action per command for the menus and the keys,
 // the key table (ui/keys.h) decides what a key does, the PointerStepper moves
-// the pointer between groups, the DealMenu holds the deal commands, the
-// PlayClock the clock and the pause, the play layer's Session owns the game in
+// the pointer between groups, TouchGestures turns taps into presses, the
+// DealMenu holds the deal commands, the PlayClock the clock and the pause, the
+// play layer's Session owns the game in
 // progress (the Game, hints, the kept game, records, the chosen size),
 // Pictures draws, the Presenter puts the drawn window on the screen and
 // QtPlatform supplies the pointer shapes, the completion message, the frame
@@ -31,6 +32,7 @@
 #include "ui/pointer_stepper.h"
 #include "ui/presenter.h"
 #include "ui/qt_platform.h"
+#include "ui/touch_gestures.h"
 
 class QMenu;
 
@@ -144,6 +146,8 @@ private:
     // The tiles in the colour-safe table or the standard one, the menu item
     // checked to match. Stores nothing.
     void ShowColourSafeTiles(bool on);
+    // A pointer or a touch over the board at s: the group under it selected.
+    void PointAt(const PointerSample& s);
     void StepSelection(Arrow arrow);
     void SelectUnderPointer();
     void ApplyZoom(int z);
@@ -179,6 +183,7 @@ private:
     // After the session and the commands they follow, and gone before them.
     PlayClock clock_;
     DealMenu dealCommands_;
+    TouchGestures touches_;
     WindowCentring* centring_;
     QMenu* gameMenu_ = nullptr;
     QMenu* layersMenu_ = nullptr;
@@ -187,13 +192,6 @@ private:
     // while the screen has no room for it.
     int chosenZoom_ = zoom::kMin;
     bool fullScreen_ = false;
-    // The touch in progress: the group it began on, and whether it has slid
-    // off it since.
-    struct Touch {
-        std::optional<GroupAddress> group;
-        bool slid = false;
-    };
-    std::optional<Touch> touch_;
     // The window's zoom and its client area's corner before full screen.
     int windowedZoom_ = zoom::kMin;
     QPoint windowedPlace_;
