@@ -13,15 +13,9 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QRegularExpression>
-#include <QResizeEvent>
-#include <QScreen>
-#include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QToolTip>
-#include <QWindow>
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -106,11 +100,11 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
       clock_(session_, pictures_, commands_, this, [this] { EnableCommands(); }),
       dealCommands_(session_, commands_, this),
       touches_(board_, session_, presenter_),
+      windowZoom_(this, board_, presenter_, session_, settings_, commands_),
       // Only once framed can the frame be counted, and the stored zoom may
       // turn out not to fit after all.
-      centring_(new WindowCentring(this, WindowCentring::On::OwnScreen, [this] {
-          if (!fullScreen_ && zoom_ > LargestZoom()) ApplyZoom(LargestZoom());
-      })) {
+      centring_(new WindowCentring(this, WindowCentring::On::OwnScreen,
+                                   [this] { windowZoom_.ShrinkToFrame(); })) {
     setWindowTitle(u"Vuvoza"_s);
     setWindowIcon(WindowIcon());
     // A fixed frame with minimise and close but no maximise button.
@@ -169,25 +163,7 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     // Read once: the title is drawn already and is redrawn in the table.
     if (ReadColourSafe(settings_).value_or(false)) ShowColourSafeTiles(true);
     if (ReadClockShown(settings_)) clock_.ShowChoice(true);
-    // The stored zoom, as far as the screen has room for it (which 1x tells),
-    // or with none stored the opening zoom for this screen. Neither is stored
-    // here: on a larger screen the stored one comes back, and a first start
-    // on another screen opens at that screen's own.
-    ApplyZoom(zoom::kMin);
-    const QScreen* opening = screen();
-    const int firstStart =
-        opening ? zoom::Opening(opening->availableGeometry().height(), height() - board_->height(),
-                                opening->devicePixelRatio())
-                : zoom::kMin;
-    chosenZoom_ = std::clamp(ReadZoom(settings_).value_or(firstStart), zoom::kMin, zoom::kMax);
-    if (chosenZoom_ > zoom::kMin) ApplyZoom(std::min(chosenZoom_, LargestZoom()));
-    // A screen whose free area changes (another resolution, a panel) or
-    // another screen: the window is fitted to it again.
-    const auto watch = [this](QScreen* s) {
-        connect(s, &QScreen::availableGeometryChanged, this, &MainWindow::FitToScreen);
-    };
-    for (QScreen* s : QGuiApplication::screens()) watch(s);
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, watch);
+    windowZoom_.Open();
     centring_->Centre();
 }
 
@@ -312,7 +288,7 @@ void MainWindow::Run(Command c) {
         case Command::ZoomIn: Zoom(zoom::Step::In); break;
         case Command::ZoomOut: Zoom(zoom::Step::Out); break;
         case Command::ZoomReset: Zoom(zoom::Step::Reset); break;
-        case Command::FullScreen: SetFullScreen(!fullScreen_); break;
+        case Command::FullScreen: SetFullScreen(!fullScreen()); break;
         case Command::ColourSafeTiles:
             ShowColourSafeTiles(action(c)->isChecked());
             // A store that cannot be written costs the setting, not the game.
@@ -337,7 +313,7 @@ void MainWindow::FollowPlay(const PlayChanges& changes) {
     if (changes.solved) RecordsDialog::Refresh(settings_, &history_);
     // The pointer goes to the centre of the group's pointer cell, so that the
     // mouse and the keys agree on the selection the turn made.
-    if (changes.hinted) stepper_.PlaceOn(*changes.hinted, std::nullopt, zoom_, game().lastRow());
+    if (changes.hinted) stepper_.PlaceOn(*changes.hinted, std::nullopt, zoom(), game().lastRow());
     if (changes.board) AnnounceBoardChanges(board_);
     // A deal leaves nothing selected and the platform reports no movement of
     // a pointer that rests: without this, Delete right after Backspace, or a
@@ -370,7 +346,7 @@ void MainWindow::ShowColourSafeTiles(bool on) {
 
 void MainWindow::PointAt(const PointerSample& s) {
     stepper_.Seen(s);
-    const QPointF at = ToClient(s.local);
+    const QPointF at = windowZoom_.ToClient(s.local);
     stepper_.MovedTo(at);
     PointerMovedTo(at);
 }
@@ -380,12 +356,12 @@ void MainWindow::StepSelection(Arrow arrow) {
     // reports: where the pointer stays put there is none, and on a scaled
     // desktop the report could round into a neighbouring cell.
     if (const std::optional<GroupAddress> to =
-            stepper_.Step(arrow, game().selection(), zoom_, game().lastRow()))
+            stepper_.Step(arrow, game().selection(), zoom(), game().lastRow()))
         session_.Select(*to);
 }
 
 void MainWindow::SelectUnderPointer() {
-    if (const std::optional<QPointF> at = stepper_.Resting(zoom_)) PointerMovedTo(*at);
+    if (const std::optional<QPointF> at = stepper_.Resting(zoom())) PointerMovedTo(*at);
 }
 
 // --- Input -----------------------------------------------------------------
@@ -433,7 +409,7 @@ void MainWindow::KeyPressed(const KeyPress& press) {
         SetPaused(false);
         return;
     }
-    if (press.qtKey == Qt::Key_Escape && fullScreen_) {
+    if (press.qtKey == Qt::Key_Escape && fullScreen()) {
         Run(Command::FullScreen);
         return;
     }
@@ -462,15 +438,12 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     board_->setFocus();
     // The native window exists from the show on.
-    if (QWindow* native = windowHandle())
-        connect(native, &QWindow::screenChanged, this, &MainWindow::FitToScreen,
-                Qt::UniqueConnection);
+    windowZoom_.WatchNativeWindow();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    // The layout has given the board widget its new size already.
-    if (fullScreen_) FillScreen();
+    windowZoom_.FollowResize();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -483,133 +456,30 @@ void MainWindow::changeEvent(QEvent* event) {
     // is not to change its state again from within the change.
     const Qt::WindowStates state = windowState();
     const bool wanted = state.testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (wanted != fullScreen_)
+    if (wanted != fullScreen())
         QMetaObject::invokeMethod(
             this,
             [this, wanted] {
-                if (wanted != fullScreen_ && !game().hasEnded()) SetFullScreen(wanted);
+                if (wanted != fullScreen() && !game().hasEnded()) SetFullScreen(wanted);
             },
             Qt::QueuedConnection);
 }
 
-void MainWindow::FitToScreen() {
-    if (game().hasEnded() || fullScreen_) return;
-    // As at start-up: the zoom last chosen, as far as the screen has room for
-    // it, so a screen that grows again gets it back.
-    // Applied even at the same zoom: a screen of another ratio has another
-    // block size.
-    ApplyZoom(std::min(chosenZoom_, LargestZoom()));
-    KeepOnScreen(this, frameGeometry());
-}
-
 // --- Zoom --------------------------------------------------------------------
 
-void MainWindow::ApplyZoom(int z) {
-    zoom_ = z;
-    const double ratio = devicePixelRatioF();
-    // As wide as the menu bar needs to show every title (at a fractional
-    // ratio 1x is narrower than the titles), the board centred, the rest
-    // black; otherwise just the zoomed board.
-    const int width = std::max(zoom::Logical(kClientWidth, z, ratio), MenuBarWidth());
-    const int height = zoom::Logical(kClientHeight, z, ratio);
-    board_->setFixedSize(width, height);
-    presenter_.SetZoom(z, ratio);
-    const int barHeight = menuBar()->heightForWidth(width);
-    setFixedSize(width, (barHeight > 0 ? barHeight : menuBar()->sizeHint().height()) + height);
-}
-
-int MainWindow::MenuBarWidth() const {
-    // The bar lays its titles out one after the other whatever its own width
-    // and only then hides those past its edge; the last one's far edge, the
-    // bar's margin and its panel's frame after it, is the width that hides
-    // none.
-    const QMenuBar* bar = menuBar();
-    const QStyle* style = bar->style();
-    int extent = 0;
-    for (QAction* a : bar->actions()) {
-        const QRect g = bar->actionGeometry(a);
-        if (g.isEmpty()) continue;
-        extent = std::max(extent, bar->isRightToLeft() ? bar->width() - g.left() : g.right() + 1);
-    }
-    return extent + style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar) +
-           style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar) +
-           2 * style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
-}
-
-void MainWindow::SetFullScreen(bool on) {
-    if (on == fullScreen_ || game().hasEnded()) return;
-    fullScreen_ = on;
-    action(Command::FullScreen)->setChecked(on);
-    // The screen decides the zoom meanwhile.
-    for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset})
-        action(c)->setEnabled(!on);
-    if (on) {
-        windowedZoom_ = zoom_;
-        windowedPlace_ = geometry().topLeft();
-        // Sized by the screen from here on.
-        board_->setMinimumSize(0, 0);
-        board_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        showFullScreen();
-        FillScreen();
-    } else {
-        showNormal();
-        ApplyZoom(windowedZoom_);
-        // The client area where it was, as the window manager frames it
-        // again (Qt's own restore puts the frame's corner where the screen's
-        // was); a compositor places it anew by itself.
-        if (ClientPlacesWindows()) setGeometry(QRect(windowedPlace_, size()));
-    }
-    // The pointer rests where it was while the board moved under it.
-    SelectUnderPointer();
-}
-
-void MainWindow::FillScreen() {
-    const double ratio = board_->devicePixelRatioF();
-    zoom_ = zoom::Filling(static_cast<int>(board_->width() * ratio + 1e-6),
-                          static_cast<int>(board_->height() * ratio + 1e-6), ratio);
-    presenter_.SetZoom(zoom_, ratio);
-    board_->update();
-}
-
-int MainWindow::LargestZoom() const {
-    const QScreen* s = screen();
-    if (!s) return zoom::kMax;
-    const QRect available = s->availableGeometry();
-    // Nothing until the window manager has framed the window; the menu bar
-    // as it is now (at a larger zoom it is wider and no taller).
-    const QSize frame = frameGeometry().size() - geometry().size();
-    return zoom::Largest(available.width(), available.height(), frame.width(),
-                         frame.height() + height() - board_->height(), s->devicePixelRatio());
-}
-
 void MainWindow::Zoom(zoom::Step step) {
-    if (fullScreen_) return;
-    const int z = zoom::After(step, zoom_, LargestZoom());
-    if (z == zoom_) return;
-    const QRect before = frameGeometry();
-    const QSize chrome = before.size() - size();
-    ApplyZoom(z);
-    chosenZoom_ = z;
-    // A store that cannot be written costs the setting, not the zoom.
-    WriteZoom(settings_, z);
-    // Not while the completion message is open: hiding its window could take
-    // the message along.
-    KeepCentre(this, before, chrome, !game().isCompletionOpen());
+    if (!windowZoom_.Zoom(step)) return;
     // The pointer stayed where it was while the board moved under it: the
     // selection follows it as if it had moved. (Where the pointer cannot be
     // placed the selection stays with the place the keys stepped it to, in
     // client pixels, which the zoom leaves as they are.)
     if (isVisible() && stepper_.placeable())
-        PointerMovedTo(ToClient(QPointF(board_->mapFromGlobal(QCursor::pos()))));
+        PointerMovedTo(windowZoom_.ToClient(QPointF(board_->mapFromGlobal(QCursor::pos()))));
 }
 
-QPointF MainWindow::ToClient(QPointF logical) const {
-    const double ratio = board_->devicePixelRatioF();
-    const QPoint origin = presenter_.Origin();
-    return {zoom::ToClient(logical.x(), zoom_, ratio, origin.x()),
-            zoom::ToClient(logical.y(), zoom_, ratio, origin.y())};
+void MainWindow::SetFullScreen(bool on) {
+    // The pointer rests where it was while the board moved under it.
+    if (windowZoom_.SetFullScreen(on)) SelectUnderPointer();
 }
 
 }  // namespace vuvoza

@@ -1,12 +1,12 @@
-// The game window: the widgets, the menus, the zoom and the window's place.
+// The game window: the widgets, the menus and the window's place.
 //
 // It is composed of parts with one job each: the BoardWidget reports input,
 // the CommandTable holds one action per command for the menus and the keys,
 // the key table (ui/keys.h) decides what a key does, the PointerStepper moves
 // the pointer between groups, TouchGestures turns taps into presses, the
-// DealMenu holds the deal commands, the PlayClock the clock and the pause, the
-// play layer's Session owns the game in
-// progress (the Game, hints, the kept game, records, the chosen size),
+// DealMenu holds the deal commands, the PlayClock the clock and the pause,
+// WindowZoom the zoom and full screen, the play layer's Session owns the game
+// in progress (the Game, hints, the kept game, records, the chosen size),
 // Pictures draws, the Presenter puts the drawn window on the screen and
 // QtPlatform supplies the pointer shapes, the completion message, the frame
 // timer and chance. The window's handlers only decide which verb an input
@@ -33,6 +33,7 @@
 #include "ui/presenter.h"
 #include "ui/qt_platform.h"
 #include "ui/touch_gestures.h"
+#include "ui/window_zoom.h"
 
 class QMenu;
 
@@ -93,13 +94,13 @@ public:
     // leaves the screen's available area.
     // Not in full screen, where the screen decides the zoom.
     void Zoom(zoom::Step step);
-    int zoom() const { return zoom_; }
+    int zoom() const { return windowZoom_.zoom(); }
     // Full screen: the board at the largest whole zoom the screen holds
     // (zoom::Filling, past 4x too), centred, the rest black, the menu bar
     // kept. Leaving it brings back the window's zoom and place as they were.
     // Nothing is stored.
     void SetFullScreen(bool on);
-    bool fullScreen() const { return fullScreen_; }
+    bool fullScreen() const { return windowZoom_.fullScreen(); }
     // The per-user store, read once when the window is made; written to on
     // every change of size or zoom without waiting for the disk.
     SettingsStore& settings() { return settings_; }
@@ -150,16 +151,6 @@ private:
     void PointAt(const PointerSample& s);
     void StepSelection(Arrow arrow);
     void SelectUnderPointer();
-    void ApplyZoom(int z);
-    // The full screen's zoom for the board widget as it is now.
-    void FillScreen();
-    // The width the menu bar needs to show every title, in logical pixels.
-    int MenuBarWidth() const;
-    int LargestZoom() const;
-    // The zoom last chosen as far as the screen has room for it, and the
-    // window kept on the screen: for a screen that changed under the window.
-    void FitToScreen();
-    QPointF ToClient(QPointF logical) const;
 
     // In this order: the store is read before anything asks for a setting
     // and goes last, with the writes still due; the session is handed the
@@ -184,17 +175,10 @@ private:
     PlayClock clock_;
     DealMenu dealCommands_;
     TouchGestures touches_;
+    WindowZoom windowZoom_;
     WindowCentring* centring_;
     QMenu* gameMenu_ = nullptr;
     QMenu* layersMenu_ = nullptr;
-    int zoom_ = zoom::kMin;
-    // The stored zoom, or the last one the zoom keys chose; zoom_ is smaller
-    // while the screen has no room for it.
-    int chosenZoom_ = zoom::kMin;
-    bool fullScreen_ = false;
-    // The window's zoom and its client area's corner before full screen.
-    int windowedZoom_ = zoom::kMin;
-    QPoint windowedPlace_;
 };
 
 }  // namespace vuvoza
