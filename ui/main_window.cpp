@@ -1,7 +1,6 @@
 #include "ui/main_window.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -10,10 +9,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMenuBar>
-#include <QProxyStyle>
 #include <QRegularExpression>
-#include <QStyleOptionMenuItem>
 #include <QToolTip>
 #include <cmath>
 #include <ctime>
@@ -29,7 +25,7 @@
 #include "store/settings.h"
 #include "ui/board_accessible.h"
 #include "ui/keys_window.h"
-#include "ui/menu_bar_focus.h"
+#include "ui/menus.h"
 #include "ui/records_dialog.h"
 
 using namespace Qt::StringLiterals;
@@ -50,28 +46,6 @@ QString WithShortest(const QString& line, const std::optional<KnownShortest>& sh
                            : QT_TRANSLATE_NOOP("Records", "%1。知られている最短は %2 手");
     return QCoreApplication::translate("Records", text).arg(line, QString::number(shortest->turns));
 }
-
-// Fusion, like most styles, draws an empty box beside every unchecked item
-// that can be checked, while the Layers menu shows one mark, on the current
-// size. The items stay checkable, as a screen reader announces them; only an
-// unchecked one is drawn as a plain item. (An exclusive group would draw
-// radio dots, not check marks; items checkable only while checked would
-// untie the menu from the board size for everything but the eye.)
-class CheckedMarkOnlyStyle final : public QProxyStyle {
-public:
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuItem && item && !item->checked &&
-            item->checkType != QStyleOptionMenuItem::NotCheckable) {
-            QStyleOptionMenuItem plain(*item);
-            plain.checkType = QStyleOptionMenuItem::NotCheckable;
-            QProxyStyle::drawControl(element, &plain, painter, widget);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-};
 
 }  // namespace
 
@@ -159,7 +133,11 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
     connect(board_, &BoardWidget::keyPressed, this, &MainWindow::KeyPressed);
     connect(&commands_, &CommandTable::triggered, this, &MainWindow::Run);
 
-    BuildMenus();
+    const WindowMenus menus = BuildMenus(this, commands_, dealCommands_, session_, board_);
+    gameMenu_ = menus.game;
+    layersMenu_ = menus.layers;
+    CheckSizeItem();
+    EnableCommands();
     // Read once: the title is drawn already and is redrawn in the table.
     if (ReadColourSafe(settings_).value_or(false)) ShowColourSafeTiles(true);
     if (ReadClockShown(settings_)) clock_.ShowChoice(true);
@@ -169,61 +147,6 @@ MainWindow::MainWindow(Surface sheet, QWidget* parent)
 
 MainWindow::~MainWindow() {
     session_.End();
-}
-
-void MainWindow::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    gameMenu_ = bar->addMenu(QCoreApplication::translate("Menus", "Game(&G)"));
-    gameMenu_->addAction(action(Command::Shuffle));
-    dealCommands_.AddTo(gameMenu_);
-    gameMenu_->addAction(action(Command::Restart));
-    gameMenu_->addAction(action(Command::CopyDealCode));
-    gameMenu_->addAction(action(Command::PlayDealCode));
-    gameMenu_->addSeparator();
-    gameMenu_->addAction(action(Command::Undo));
-    gameMenu_->addAction(action(Command::Redo));
-    gameMenu_->addAction(action(Command::Hint));
-    gameMenu_->addAction(action(Command::Pause));
-    gameMenu_->addAction(action(Command::Records));
-    gameMenu_->addSeparator();
-    for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset, Command::FullScreen})
-        gameMenu_->addAction(action(c));
-    gameMenu_->addSeparator();
-    gameMenu_->addAction(action(Command::ColourSafeTiles));
-    gameMenu_->addAction(action(Command::Clock));
-    gameMenu_->addSeparator();
-    gameMenu_->addAction(action(Command::Keys));
-    gameMenu_->addSeparator();
-    gameMenu_->addAction(action(Command::Quit));
-
-    layersMenu_ = bar->addMenu(QCoreApplication::translate("Menus", "Layers(&L)"));
-    // The application's style, whatever it is, without the empty boxes.
-    auto* markOnly = new CheckedMarkOnlyStyle;
-    markOnly->setParent(this);
-    layersMenu_->setStyle(markOnly);
-    // Not an exclusive group: Qt's styles draw radio dots for those, and the
-    // menu shows check marks. ChooseSize keeps exactly one item checked.
-    auto* sizes = new QActionGroup(this);
-    sizes->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
-        QAction* item = action(SizeCommand(lastRow));
-        sizes->addAction(item);
-        layersMenu_->addAction(item);
-    }
-    CheckSizeItem();
-    EnableCommands();
-
-    // A bare command on the bar, with no drop-down.
-    bar->addAction(action(Command::About));
-    // Every item shows its keys, which the board's key table still runs.
-    commands_.ShowShortcuts(true);
-
-    // Opening either menu leaves the title screen first: a menu's
-    // aboutToShow comes before it drops down, by mouse and by Alt with its
-    // access key alike.
-    for (QMenu* menu : {gameMenu_, layersMenu_})
-        connect(menu, &QMenu::aboutToShow, this, [this] { session_.LeaveTitle(); });
-    ShareKeyboardWithBoard(bar, board_);
 }
 
 void MainWindow::RoundDesktopScale() {

@@ -136,7 +136,6 @@ private:
     // What command c does, from a menu or a key; nothing while its action
     // is disabled (all of them after Quit).
     void Run(Command c);
-    void BuildMenus();
     void CheckSizeItem();
     // What the session said a verb changed: the menus, the records window and
     // the screen reader follow it; a hinted turn takes the pointer along.
