@@ -6,42 +6,15 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
-#include <QStyleOptionMenuItem>
 
 #include "game/board.h"
 #include "play/session.h"
 #include "ui/commands.h"
 #include "ui/deal_menu.h"
 #include "ui/menu_bar_focus.h"
+#include "ui/menu_item_style.h"
 
 namespace vuvoza {
-
-namespace {
-
-// Fusion, like most styles, draws an empty box beside every unchecked item
-// that can be checked, while the Layers menu shows one mark, on the current
-// size. The items stay checkable, as a screen reader announces them; only an
-// unchecked one is drawn as a plain item. (An exclusive group would draw
-// radio dots, not check marks; items checkable only while checked would
-// untie the menu from the board size for everything but the eye.)
-class CheckedMarkOnlyStyle final : public QProxyStyle {
-public:
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuItem && item && !item->checked &&
-            item->checkType != QStyleOptionMenuItem::NotCheckable) {
-            QStyleOptionMenuItem plain(*item);
-            plain.checkType = QStyleOptionMenuItem::NotCheckable;
-            QProxyStyle::drawControl(element, &plain, painter, widget);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-};
-
-}  // namespace
 
 WindowMenus BuildMenus(QMainWindow* window, CommandTable& commands, DealMenu& deals,
                        Session& session, QWidget* board) {
@@ -71,10 +44,20 @@ WindowMenus BuildMenus(QMainWindow* window, CommandTable& commands, DealMenu& de
     game->addAction(action(Command::Quit));
 
     QMenu* layers = bar->addMenu(QCoreApplication::translate("Menus", "Layers(&L)"));
-    // The application's style, whatever it is, without the empty boxes.
-    auto* markOnly = new CheckedMarkOnlyStyle;
-    markOnly->setParent(window);
-    layers->setStyle(markOnly);
+    // Fusion, like most styles, draws an empty box beside every unchecked
+    // item that can be checked, while the Layers menu shows one mark, on the
+    // current size. The items stay checkable, as a screen reader announces
+    // them; only an unchecked one is drawn as a plain item. (An exclusive
+    // group would draw radio dots, not check marks; items checkable only
+    // while checked would untie the menu from the board size for everything
+    // but the eye.)
+    RestyleMenuItems(layers, window, QStyle::CE_MenuItem,
+                     [](QStyleOptionMenuItem& item, const QWidget*) {
+                         if (item.checked || item.checkType == QStyleOptionMenuItem::NotCheckable)
+                             return false;
+                         item.checkType = QStyleOptionMenuItem::NotCheckable;
+                         return true;
+                     });
     // Not an exclusive group: Qt's styles draw radio dots for those, and the
     // menu shows check marks. The window keeps exactly one item checked.
     auto* sizes = new QActionGroup(window);
