@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <optional>
+#include <string>
 
 #include "game/deal_code.h"
 #include "game/deal_kind.h"
@@ -80,6 +81,11 @@ void DealMenu::ShowKinds() {
         items[item]->setText(text);
         items[item]->setChecked(kind == session_.dealKind());
     }
+}
+
+void DealMenu::CopyCode() {
+    if (const std::optional<std::string> code = session_.dealCode())
+        QGuiApplication::clipboard()->setText(QString::fromStdString(*code));
 }
 
 void DealMenu::OpenCodeDialog() {

@@ -1,6 +1,6 @@
 // The deal commands of the game window: the Deal submenu of kinds of deal,
-// the dialog that deals a typed or pasted code, and the note in the title
-// while a deal is on its way.
+// the deal's code to the clipboard and the dialog that deals a typed or
+// pasted one, and the note in the title while a deal is on its way.
 //
 // It owns the submenu's group of kinds and the note's timer; the dialogs it
 // opens belong to the window. It needs the session, whose kind of deal the
@@ -33,6 +33,8 @@ public:
     // The items as the size deals them, the chosen kind checked: for a new
     // board size.
     void ShowKinds();
+    // The deal's code to the clipboard, if it has one.
+    void CopyCode();
     // The dialog of Game -> Play a deal code, the clipboard's text in it.
     void OpenCodeDialog();
     // A code as the player typed or pasted it: its board is dealt when

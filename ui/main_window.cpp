@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDate>
@@ -183,10 +182,7 @@ void MainWindow::Run(Command c) {
         case Command::Undo: session_.Undo(); break;
         case Command::Redo: session_.Redo(); break;
         case Command::Restart: session_.Restart(); break;
-        case Command::CopyDealCode:
-            if (const std::optional<std::string> code = session_.dealCode())
-                QGuiApplication::clipboard()->setText(QString::fromStdString(*code));
-            break;
+        case Command::CopyDealCode: dealCommands_.CopyCode(); break;
         case Command::PlayDealCode: dealCommands_.OpenCodeDialog(); break;
         case Command::Quit: close(); break;
         case Command::Size4:
