@@ -4,11 +4,14 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -25,6 +28,8 @@ namespace vuvoza {
 
 namespace {
 
+// How long the note on a solved board stays up.
+constexpr int kNoteMs = 4000;
 // How long a deal may take before the title says it is on its way.
 constexpr int kPreparingNoteMs = 250;
 
@@ -49,6 +54,7 @@ DealMenu::DealMenu(Session& session, CommandTable& commands, QWidget* window)
 }
 
 void DealMenu::AddTo(QMenu* game) {
+    game_ = game;
     menu_ = game->addMenu(QCoreApplication::translate("Menus", "Deal(&D)"));
     kinds_ = new QActionGroup(this);
     for (int item = 0; item < 2 + kMaxDealDistance; ++item) {
@@ -117,6 +123,19 @@ void DealMenu::PlayCodeText(const QString& text) {
         return;
     }
     session_.PlayCode(*coded);
+}
+
+void DealMenu::TellHowToDeal(QWidget* widget) {
+    // The menu's own captions, whatever the language, without their access
+    // keys: "Game(&G)" and "&Game" alike become "Game".
+    const auto caption = [](QString text) {
+        text.remove(QRegularExpression(u"\\(&.\\)"_s));
+        return text.remove(u'&');
+    };
+    const QString note =
+        QCoreApplication::translate("MainWindow", "Backspace か %1 → %2 で問題を配ります")
+            .arg(caption(game_->title()), caption(commands_.action(Command::Shuffle)->text()));
+    QToolTip::showText(QCursor::pos(), note, widget, {}, kNoteMs);
 }
 
 void DealMenu::FollowPreparing() {

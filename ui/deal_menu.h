@@ -1,6 +1,7 @@
 // The deal commands of the game window: the Deal submenu of kinds of deal,
 // the deal's code to the clipboard and the dialog that deals a typed or
-// pasted one, and the note in the title while a deal is on its way.
+// pasted one, the note in the title while a deal is on its way, and the note
+// that tells a new player how to deal.
 //
 // It owns the submenu's group of kinds and the note's timer; the dialogs it
 // opens belong to the window. It needs the session, whose kind of deal the
@@ -41,6 +42,8 @@ public:
     // prepared, or a message box says why it is refused and nothing else
     // changes.
     void PlayCodeText(const QString& text);
+    // A short note beside the pointer, over `widget`: how a puzzle is dealt.
+    void TellHowToDeal(QWidget* widget);
     // The session began or stopped preparing a deal: one that takes longer
     // than a moment says so in the title until it is dealt.
     void FollowPreparing();
@@ -49,6 +52,7 @@ private:
     Session& session_;
     CommandTable& commands_;
     QWidget* window_;
+    QMenu* game_ = nullptr;
     QMenu* menu_ = nullptr;
     QActionGroup* kinds_ = nullptr;
     QTimer* preparingNote_;

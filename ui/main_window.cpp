@@ -8,8 +8,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QRegularExpression>
-#include <QToolTip>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -32,9 +30,6 @@ using namespace Qt::StringLiterals;
 namespace vuvoza {
 
 namespace {
-
-// How long the note on a solved board stays up.
-constexpr int kNoteMs = 4000;
 
 // The completion's line with the deal's shortest way after it, where known
 // by the time the message opens.
@@ -297,20 +292,7 @@ void MainWindow::ButtonPressed(Qt::MouseButton button) {
     }
     // A new player pressing the solved board is told how to get a puzzle
     // rather than met with nothing.
-    if (session_.Press(button == Qt::RightButton)) TellHowToDeal();
-}
-
-void MainWindow::TellHowToDeal() {
-    // The menu's own captions, whatever the language, without their access
-    // keys: "Game(&G)" and "&Game" alike become "Game".
-    const auto caption = [](QString text) {
-        text.remove(QRegularExpression(u"\\(&.\\)"_s));
-        return text.remove(u'&');
-    };
-    const QString note =
-        QCoreApplication::translate("MainWindow", "Backspace か %1 → %2 で問題を配ります")
-            .arg(caption(gameMenu_->title()), caption(action(Command::Shuffle)->text()));
-    QToolTip::showText(QCursor::pos(), note, board_, {}, kNoteMs);
+    if (session_.Press(button == Qt::RightButton)) dealCommands_.TellHowToDeal(board_);
 }
 
 void MainWindow::DoubleClicked(Qt::MouseButton button) {

@@ -141,8 +141,6 @@ private:
     // the screen reader follow it; a hinted turn takes the pointer along.
     void FollowPlay(const PlayChanges& changes);
     void EnableCommands();
-    // A short note beside the pointer: how a puzzle is dealt.
-    void TellHowToDeal();
     // The tiles in the colour-safe table or the standard one, the menu item
     // checked to match. Stores nothing.
     void ShowColourSafeTiles(bool on);
