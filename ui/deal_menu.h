@@ -3,10 +3,11 @@
 // pasted one, the note in the title while a deal is on its way, and the note
 // that tells a new player how to deal.
 //
-// It owns the submenu's group of kinds and the note's timer; the dialogs it
-// opens belong to the window. It needs the session, whose kind of deal the
-// submenu checks and which deals the codes, the command table, which offers
-// Quit in its dialogs, and the window, whose title carries the note.
+// It owns the submenu's group of kinds and the title note's timer; the
+// dialogs it opens belong to the window. It needs the session, whose kind of
+// deal the submenu checks and which deals the codes, the command table, which
+// offers Quit in its dialogs and names Shuffle in the note on dealing, and the
+// window, whose title carries the note.
 #pragma once
 
 #include <QObject>
