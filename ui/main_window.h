@@ -1,10 +1,12 @@
-// The game window: the widgets, the menus, the zoom and the window's place.
+// The game window: the widgets, the menus and the window's place.
 //
 // It is composed of parts with one job each: the BoardWidget reports input,
 // the CommandTable holds one action per command for the menus and the keys,
 // the key table (ui/keys.h) decides what a key does, the PointerStepper moves
-// the pointer between groups, the play layer's Session owns the game in
-// progress (the Game, hints, the kept game, records, the chosen size),
+// the pointer between groups, TouchGestures turns taps into presses, the
+// DealMenu holds the deal commands, the PlayClock the clock and the pause,
+// WindowZoom the zoom and full screen, the play layer's Session owns the game
+// in progress (the Game, hints, the kept game, records, the chosen size),
 // Pictures draws, the Presenter puts the drawn window on the screen and
 // QtPlatform supplies the pointer shapes, the completion message, the frame
 // timer and chance. The window's handlers only decide which verb an input
@@ -22,16 +24,18 @@
 #include "store/settings_store.h"
 #include "ui/board_widget.h"
 #include "ui/commands.h"
+#include "ui/deal_menu.h"
 #include "ui/deal_worker.h"
 #include "ui/hint_worker.h"
 #include "ui/keys.h"
+#include "ui/play_clock.h"
 #include "ui/pointer_stepper.h"
 #include "ui/presenter.h"
 #include "ui/qt_platform.h"
+#include "ui/touch_gestures.h"
+#include "ui/window_zoom.h"
 
-class QActionGroup;
 class QMenu;
-class QTimer;
 
 namespace vuvoza {
 
@@ -74,12 +78,12 @@ public:
     QMenu* layersMenu() const { return layersMenu_; }
     // Game -> Deal: classic, any, then the distances 1 to 13, each checkable,
     // the chosen kind checked.
-    QMenu* dealMenu() const { return dealMenu_; }
+    QMenu* dealMenu() const { return dealCommands_.menu(); }
 
     // A code as the player typed or pasted it: its board is dealt when
     // prepared, or a message box says why it is refused and nothing else
     // changes.
-    void PlayCodeText(const QString& text);
+    void PlayCodeText(const QString& text) { dealCommands_.PlayCodeText(text); }
     // A decoded code, dealt when prepared (the command line's).
     void PlayCode(const CodedDeal& coded) { session_.PlayCode(coded); }
 
@@ -90,13 +94,13 @@ public:
     // leaves the screen's available area.
     // Not in full screen, where the screen decides the zoom.
     void Zoom(zoom::Step step);
-    int zoom() const { return zoom_; }
+    int zoom() const { return windowZoom_.zoom(); }
     // Full screen: the board at the largest whole zoom the screen holds
     // (zoom::Filling, past 4x too), centred, the rest black, the menu bar
     // kept. Leaving it brings back the window's zoom and place as they were.
     // Nothing is stored.
     void SetFullScreen(bool on);
-    bool fullScreen() const { return fullScreen_; }
+    bool fullScreen() const { return windowZoom_.fullScreen(); }
     // The per-user store, read once when the window is made; written to on
     // every change of size or zoom without waiting for the disk.
     SettingsStore& settings() { return settings_; }
@@ -111,9 +115,9 @@ public:
     // Pause: the board hidden behind the background, its counter and clock
     // left, the time stopped; off brings back the very board. Only a deal
     // whose time runs can be paused (a swing under way is finished first).
-    void SetPaused(bool on);
+    void SetPaused(bool on) { clock_.SetPaused(on); }
     bool paused() const { return session_.paused(); }
-    bool clockShown() const { return clockShown_; }
+    bool clockShown() const { return clock_.shown(); }
     // Every solve, as read at start and added since.
     const History& history() const { return history_; }
 
@@ -132,41 +136,18 @@ private:
     // What command c does, from a menu or a key; nothing while its action
     // is disabled (all of them after Quit).
     void Run(Command c);
-    void BuildMenus();
     void CheckSizeItem();
-    // The Deal menu's items as the size deals them, the chosen kind checked.
-    void ShowDealKinds();
-    // The dialog of Game -> Play a deal code, the clipboard's text in it.
-    void OpenCodeDialog();
     // What the session said a verb changed: the menus, the records window and
     // the screen reader follow it; a hinted turn takes the pointer along.
     void FollowPlay(const PlayChanges& changes);
     void EnableCommands();
-    // A short note beside the pointer: how a puzzle is dealt.
-    void TellHowToDeal();
     // The tiles in the colour-safe table or the standard one, the menu item
     // checked to match. Stores nothing.
     void ShowColourSafeTiles(bool on);
-    // The clock on the board as the deal's time now stands; `drawn`: the
-    // board picture was drawn afresh, so the clock goes back even unchanged.
-    void ShowTime(bool drawn);
-    void ShowClockChoice(bool on);
-    // The paused window: the background, the counter and the clock.
-    void CoverBoard();
-    // The window in front or not (focus, minimised): the time follows it.
-    void FollowActivation();
+    // A pointer or a touch over the board at s: the group under it selected.
+    void PointAt(const PointerSample& s);
     void StepSelection(Arrow arrow);
     void SelectUnderPointer();
-    void ApplyZoom(int z);
-    // The full screen's zoom for the board widget as it is now.
-    void FillScreen();
-    // The width the menu bar needs to show every title, in logical pixels.
-    int MenuBarWidth() const;
-    int LargestZoom() const;
-    // The zoom last chosen as far as the screen has room for it, and the
-    // window kept on the screen: for a screen that changed under the window.
-    void FitToScreen();
-    QPointF ToClient(QPointF logical) const;
 
     // In this order: the store is read before anything asks for a setting
     // and goes last, with the writes still due; the session is handed the
@@ -187,35 +168,14 @@ private:
     Session session_;
     CommandTable commands_;
     PointerStepper stepper_;
+    // After the session and the commands they follow, and gone before them.
+    PlayClock clock_;
+    DealMenu dealCommands_;
+    TouchGestures touches_;
+    WindowZoom windowZoom_;
     WindowCentring* centring_;
     QMenu* gameMenu_ = nullptr;
     QMenu* layersMenu_ = nullptr;
-    QMenu* dealMenu_ = nullptr;
-    QActionGroup* dealKinds_ = nullptr;
-    // A deal that takes longer than a moment says so in the title until it
-    // is dealt.
-    QTimer* preparingNote_ = nullptr;
-    int zoom_ = zoom::kMin;
-    // The stored zoom, or the last one the zoom keys chose; zoom_ is smaller
-    // while the screen has no room for it.
-    int chosenZoom_ = zoom::kMin;
-    bool fullScreen_ = false;
-    bool clockShown_ = false;
-    // The whole seconds on the board picture; -1 for no clock there.
-    int clockSeconds_ = -1;
-    // Ticks while the clock is shown, a few times a second, so that each
-    // whole second is shown within a fraction of one.
-    QTimer* clockTicks_;
-    // The touch in progress: the group it began on, and whether it has slid
-    // off it since.
-    struct Touch {
-        std::optional<GroupAddress> group;
-        bool slid = false;
-    };
-    std::optional<Touch> touch_;
-    // The window's zoom and its client area's corner before full screen.
-    int windowedZoom_ = zoom::kMin;
-    QPoint windowedPlace_;
 };
 
 }  // namespace vuvoza

@@ -6,32 +6,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QProxyStyle>
-#include <QStyleOptionMenuItem>
 #include <QTimer>
+
+#include "ui/menu_item_style.h"
 
 namespace vuvoza {
 
 namespace {
-
-// Fusion and most styles draw a bar title highlighted only while its menu is
-// down (selected and sunken); a bar that has the keyboard with no menu down
-// draws its current title as if it had none.
-class KeyboardTitleStyle final : public QProxyStyle {
-public:
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
-            (item->state & State_Selected)) {
-            QStyleOptionMenuItem shown(*item);
-            shown.state |= State_Sunken;
-            QProxyStyle::drawControl(element, &shown, painter, widget);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-};
 
 // Hands the keyboard back to the board once a menu has gone. A window that is
 // not active yet (on Wayland the popup held the keyboard until the compositor
@@ -51,8 +32,10 @@ public:
                 pending_ = false;
                 return;
             }
-            if (bar_->hasFocus()) Give();
-            else if (bar_->window()->isActiveWindow()) pending_ = false;
+            if (bar_->hasFocus())
+                Give();
+            else if (bar_->window()->isActiveWindow())
+                pending_ = false;
         });
     }
 
@@ -84,9 +67,16 @@ private:
 }  // namespace
 
 void ShareKeyboardWithBoard(QMenuBar* bar, QWidget* board) {
-    auto* style = new KeyboardTitleStyle;
-    style->setParent(bar);
-    bar->setStyle(style);
+    // Fusion and most styles draw a bar title highlighted only while its
+    // menu is down (selected and sunken); a bar that has the keyboard with no
+    // menu down draws its current title as if it had none.
+    RestyleMenuItems(
+        bar, bar, QStyle::CE_MenuBarItem, [](QStyleOptionMenuItem& item, const QWidget* widget) {
+            if (!widget || !widget->hasFocus() || !(item.state & QStyle::State_Selected))
+                return false;
+            item.state |= QStyle::State_Sunken;
+            return true;
+        });
     auto* handBack = new HandBack(bar, board);
     for (QAction* title : bar->actions()) {
         QMenu* menu = title->menu();
