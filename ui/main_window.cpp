@@ -355,11 +355,6 @@ void MainWindow::RoundDesktopScale() {
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 
-void MainWindow::SetPointerPlaceable(bool placeable) {
-    stepper_.SetPlaceable(placeable);
-    board_->SetEntryIsMovement(!placeable);
-}
-
 void MainWindow::CheckSizeItem() {
     for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow)
         action(SizeCommand(lastRow))->setChecked(lastRow == game().lastRow());
