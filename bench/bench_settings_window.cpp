@@ -19,6 +19,7 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "tests/support/window_parts.h"
 #include "ui/main_window.h"
 
 namespace vuvoza {
@@ -49,7 +50,7 @@ void BM_SizeChange(benchmark::State& state) {
     int index = 0;
     for (auto _ : state) {
         index = (index + 1) % 4;
-        w->action(SizeCommand(kMinLastRow + index))->trigger();
+        Parts(w).action(SizeCommand(kMinLastRow + index))->trigger();
     }
     if (held >= 0) ::close(held);
     w.reset();

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "tests/support/window_parts.h"
 #include "ui/main_window.h"
 
 extern "C" {
@@ -73,13 +74,13 @@ vuvoza::Surface Sheet() {
 }
 
 bool Rest(const vuvoza::MainWindow& w) {
-    const bool rested = QTest::qWaitFor([&] { return !w.game().isAnimating(); }, 3000);
+    const bool rested = QTest::qWaitFor([&] { return !Parts(w).game().isAnimating(); }, 3000);
     QTest::qWait(200);
     return rested;
 }
 
 int TurnCount(const vuvoza::MainWindow& w) {
-    return static_cast<int>(w.game().position().turns.size());
+    return static_cast<int>(Parts(w).game().position().turns.size());
 }
 
 }  // namespace
@@ -111,16 +112,16 @@ int main(int argc, char** argv) {
     do {
         QTest::keyClick(win, Qt::Key_Backspace);
         Rest(w);
-    } while (w.game().isSolved());
+    } while (Parts(w).game().isSolved());
     const QPoint client(90, 40);
-    QCursor::setPos(w.board()->mapToGlobal(client) + QPoint(1, 1));
+    QCursor::setPos(Parts(w).board()->mapToGlobal(client) + QPoint(1, 1));
     QCoreApplication::processEvents();
-    QCursor::setPos(w.board()->mapToGlobal(client));
+    QCursor::setPos(Parts(w).board()->mapToGlobal(client));
     QCoreApplication::processEvents();
-    const QPoint at = w.board()->mapTo(&w, client);
+    const QPoint at = Parts(w).board()->mapTo(&w, client);
     QTest::mouseMove(win, at);
     QTest::qWait(100);
-    if (!w.game().selection()) {
+    if (!Parts(w).game().selection()) {
         std::fprintf(stderr, "no group is selected under the pointer\n");
         return 1;
     }

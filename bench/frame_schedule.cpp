@@ -40,6 +40,7 @@
 #include "assets/assets.h"
 #include "render/pictures.h"
 #include "solver/solver.h"
+#include "tests/support/window_parts.h"
 #include "ui/main_window.h"
 
 using namespace vuvoza;
@@ -94,15 +95,15 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&w)) return 2;
 
     std::vector<Clock::time_point> frames;
-    auto chained = w.pictures().window.onChange;
-    w.pictures().window.onChange = [&](const Rect& r) {
+    auto chained = Parts(w).pictures().window.onChange;
+    Parts(w).pictures().window.onChange = [&](const Rect& r) {
         if (r.w == kGroupViewWidth && r.h == kGroupViewHeight) frames.push_back(Clock::now());
         if (chained) chained(r);
     };
 
-    w.action(Command::Size4)->trigger();
-    w.action(Command::Shuffle)->trigger();
-    QWidget* client = w.board();
+    Parts(w).action(Command::Size4)->trigger();
+    Parts(w).action(Command::Shuffle)->trigger();
+    QWidget* client = Parts(w).board();
     const QPoint group(91, 73);  // group (0, 1) of the 4-row board
     QTest::mouseMove(client, group);
     QApplication::processEvents();
@@ -132,12 +133,16 @@ int main(int argc, char** argv) {
     std::vector<double> devs;
     for (int t = 0; t < turns; ++t) {
         // A board the turns happen to solve: deal again.
-        if (w.game().isSolved()) w.action(Command::Shuffle)->trigger();
+        if (Parts(w).game().isSolved()) Parts(w).action(Command::Shuffle)->trigger();
         QTest::mouseMove(client, QPoint(2, 2));
         QTest::mouseMove(client, group);
         // The pointer's own report of the move may come later than the calls
         // return: the press must find the group selected.
-        if (!QTest::qWaitFor([&] { return w.game().selection() == GroupAddress{0, 1}; }, 2000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return Parts(w).game().selection() == GroupAddress{0, 1};
+                },
+                2000))
             return 2;
         frames.clear();
         // The press draws the first frame; the frame timer the others, while
@@ -148,7 +153,7 @@ int main(int argc, char** argv) {
         QTimer poll;
         poll.setTimerType(Qt::CoarseTimer);
         QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-            if (!w.game().isAnimating()) wait.quit();
+            if (!Parts(w).game().isAnimating()) wait.quit();
         });
         poll.start(5);
         wait.exec();
@@ -186,7 +191,7 @@ int main(int argc, char** argv) {
     std::printf("earliest frame %.2f ms before its slot, latest %.2f ms after it\n", -earliest,
                 latest);
     if (build) std::printf("5-row table builds started meanwhile: %d\n", builds.load());
-    w.pictures().window.onChange = chained;
+    Parts(w).pictures().window.onChange = chained;
     const bool met = counted > 0 && minFrames == kFramesPerTurn && maxFrames == kFramesPerTurn &&
                      worst <= kGoalMs;
     if (!met) std::printf("goal missed\n");

@@ -153,11 +153,6 @@ void MainWindow::RoundDesktopScale() {
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 
-void MainWindow::SetPointerPlaceable(bool placeable) {
-    stepper_.SetPlaceable(placeable);
-    board_->SetEntryIsMovement(!placeable);
-}
-
 void MainWindow::CheckSizeItem() {
     for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow)
         action(SizeCommand(lastRow))->setChecked(lastRow == game().lastRow());
@@ -195,14 +190,14 @@ void MainWindow::Run(Command c) {
         case Command::StepRight:
         case Command::StepDown: StepSelection(*ArrowOf(c)); break;
         case Command::Hint: session_.AskHint(); break;
-        case Command::Pause: SetPaused(!session_.paused()); break;
+        case Command::Pause: clock_.SetPaused(!session_.paused()); break;
         case Command::Records:
             RecordsDialog::Open(this, settings_, commands_, &history_, game().rows());
             break;
         case Command::ZoomIn: Zoom(zoom::Step::In); break;
         case Command::ZoomOut: Zoom(zoom::Step::Out); break;
         case Command::ZoomReset: Zoom(zoom::Step::Reset); break;
-        case Command::FullScreen: SetFullScreen(!fullScreen()); break;
+        case Command::FullScreen: SetFullScreen(!windowZoom_.fullScreen()); break;
         case Command::ColourSafeTiles:
             ShowColourSafeTiles(action(c)->isChecked());
             // A store that cannot be written costs the setting, not the game.
@@ -227,7 +222,8 @@ void MainWindow::FollowPlay(const PlayChanges& changes) {
     if (changes.solved) RecordsDialog::Refresh(settings_, &history_);
     // The pointer goes to the centre of the group's pointer cell, so that the
     // mouse and the keys agree on the selection the turn made.
-    if (changes.hinted) stepper_.PlaceOn(*changes.hinted, std::nullopt, zoom(), game().lastRow());
+    if (changes.hinted)
+        stepper_.PlaceOn(*changes.hinted, std::nullopt, windowZoom_.zoom(), game().lastRow());
     if (changes.board) AnnounceBoardChanges(board_);
     // A deal leaves nothing selected and the platform reports no movement of
     // a pointer that rests: without this, Delete right after Backspace, or a
@@ -270,12 +266,12 @@ void MainWindow::StepSelection(Arrow arrow) {
     // reports: where the pointer stays put there is none, and on a scaled
     // desktop the report could round into a neighbouring cell.
     if (const std::optional<GroupAddress> to =
-            stepper_.Step(arrow, game().selection(), zoom(), game().lastRow()))
+            stepper_.Step(arrow, game().selection(), windowZoom_.zoom(), game().lastRow()))
         session_.Select(*to);
 }
 
 void MainWindow::SelectUnderPointer() {
-    if (const std::optional<QPointF> at = stepper_.Resting(zoom())) PointerMovedTo(*at);
+    if (const std::optional<QPointF> at = stepper_.Resting(windowZoom_.zoom())) PointerMovedTo(*at);
 }
 
 // --- Input -----------------------------------------------------------------
@@ -287,7 +283,7 @@ void MainWindow::PointerMovedTo(QPointF client) {
 
 void MainWindow::ButtonPressed(Qt::MouseButton button) {
     if (session_.paused()) {
-        SetPaused(false);
+        clock_.SetPaused(false);
         return;
     }
     // A new player pressing the solved board is told how to get a puzzle
@@ -307,10 +303,10 @@ void MainWindow::KeyPressed(const KeyPress& press) {
     // Escape is a key of its own only as the way out of a pause and of full
     // screen, in this order.
     if (press.qtKey == Qt::Key_Escape && session_.paused()) {
-        SetPaused(false);
+        clock_.SetPaused(false);
         return;
     }
-    if (press.qtKey == Qt::Key_Escape && fullScreen()) {
+    if (press.qtKey == Qt::Key_Escape && windowZoom_.fullScreen()) {
         Run(Command::FullScreen);
         return;
     }
@@ -357,11 +353,11 @@ void MainWindow::changeEvent(QEvent* event) {
     // is not to change its state again from within the change.
     const Qt::WindowStates state = windowState();
     const bool wanted = state.testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (wanted != fullScreen())
+    if (wanted != windowZoom_.fullScreen())
         QMetaObject::invokeMethod(
             this,
             [this, wanted] {
-                if (wanted != fullScreen() && !game().hasEnded()) SetFullScreen(wanted);
+                if (wanted != windowZoom_.fullScreen() && !game().hasEnded()) SetFullScreen(wanted);
             },
             Qt::QueuedConnection);
 }

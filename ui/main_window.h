@@ -40,6 +40,9 @@ class QMenu;
 namespace vuvoza {
 
 class WindowCentring;
+namespace testing {
+class WindowParts;
+}
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -50,76 +53,13 @@ public:
     explicit MainWindow(Surface sheet, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // --- Input, as the board widget and the commands report it -------------
-    // Public so that tests (and a monkey test) can drive the window exactly
-    // as the platform does.
-
-    // The pointer at client pixel `client` (the game's pixels, whatever the
-    // zoom): selects the group under it.
-    void PointerMovedTo(QPointF client);
-    // A press of the left, right or middle button: on the title screen the
-    // first deal, else a turn of the selected group (right: clockwise).
-    void ButtonPressed(Qt::MouseButton button);
-    // The second press of a double click: one further turn, in the direction
-    // of its own button.
-    void DoubleClicked(Qt::MouseButton button);
-    // A key press, as the key table decides (ui/keys.h).
-    void KeyPressed(const KeyPress& press);
-
-    // --- Parts, for tests and the program's main --------------------------
-    const Game& game() const { return session_.game(); }
-    Session& session() { return session_; }
-    Pictures& pictures() { return pictures_; }
-    QtPlatform& platform() { return platform_; }
-    BoardWidget* board() const { return board_; }
-    CommandTable& commands() { return commands_; }
-    QAction* action(Command c) const { return commands_.action(c); }
-    QMenu* gameMenu() const { return gameMenu_; }
-    QMenu* layersMenu() const { return layersMenu_; }
-    // Game -> Deal: classic, any, then the distances 1 to 13, each checkable,
-    // the chosen kind checked.
-    QMenu* dealMenu() const { return dealCommands_.menu(); }
-
-    // A code as the player typed or pasted it: its board is dealt when
-    // prepared, or a message box says why it is refused and nothing else
-    // changes.
-    void PlayCodeText(const QString& text) { dealCommands_.PlayCodeText(text); }
     // A decoded code, dealt when prepared (the command line's).
     void PlayCode(const CodedDeal& coded) { session_.PlayCode(coded); }
 
-    // One step of the zoom commands: the client area becomes (192 z) x
-    // (152 z) logical pixels, z from 1 to 4 and never larger than the
-    // screen's available area holds; a new zoom is stored at once. The
-    // window keeps its centre where the platform lets it move, and never
-    // leaves the screen's available area.
-    // Not in full screen, where the screen decides the zoom.
-    void Zoom(zoom::Step step);
-    int zoom() const { return windowZoom_.zoom(); }
-    // Full screen: the board at the largest whole zoom the screen holds
-    // (zoom::Filling, past 4x too), centred, the rest black, the menu bar
-    // kept. Leaving it brings back the window's zoom and place as they were.
-    // Nothing is stored.
-    void SetFullScreen(bool on);
-    bool fullScreen() const { return windowZoom_.fullScreen(); }
-    // The per-user store, read once when the window is made; written to on
-    // every change of size or zoom without waiting for the disk.
-    SettingsStore& settings() { return settings_; }
     // To be called before the application object is made: the platform's
     // own desktop scale is rounded to a whole number, so menus and board
     // share it. (The board is crisp at a fractional ratio too.)
     static void RoundDesktopScale();
-    // Where the system pointer cannot be placed (Wayland), a pointer step goes
-    // to the selection directly. Decided from the platform's name; settable
-    // so that both ways can be tested anywhere.
-    void SetPointerPlaceable(bool placeable);
-    // Pause: the board hidden behind the background, its counter and clock
-    // left, the time stopped; off brings back the very board. Only a deal
-    // whose time runs can be paused (a swing under way is finished first).
-    void SetPaused(bool on) { clock_.SetPaused(on); }
-    bool paused() const { return session_.paused(); }
-    bool clockShown() const { return clock_.shown(); }
-    // Every solve, as read at start and added since.
-    const History& history() const { return history_; }
 
 signals:
     // The window was closed (Quit or its close button): the program should
@@ -133,6 +73,40 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Tests, the monkey and the benchmarks drive the window and look at its
+    // parts as the platform would, through tests/support/window_parts.h.
+    friend class testing::WindowParts;
+
+    // --- Input, as the board widget and the commands report it -------------
+
+    // The pointer at client pixel `client` (the game's pixels, whatever the
+    // zoom): selects the group under it.
+    void PointerMovedTo(QPointF client);
+    // A press of the left, right or middle button: on the title screen the
+    // first deal, else a turn of the selected group (right: clockwise).
+    void ButtonPressed(Qt::MouseButton button);
+    // The second press of a double click: one further turn, in the direction
+    // of its own button.
+    void DoubleClicked(Qt::MouseButton button);
+    // A key press, as the key table decides (ui/keys.h).
+    void KeyPressed(const KeyPress& press);
+
+    // One step of the zoom commands: the client area becomes (192 z) x
+    // (152 z) logical pixels, z from 1 to 4 and never larger than the
+    // screen's available area holds; a new zoom is stored at once. The
+    // window keeps its centre where the platform lets it move, and never
+    // leaves the screen's available area.
+    // Not in full screen, where the screen decides the zoom.
+    void Zoom(zoom::Step step);
+    // Full screen: the board at the largest whole zoom the screen holds
+    // (zoom::Filling, past 4x too), centred, the rest black, the menu bar
+    // kept. Leaving it brings back the window's zoom and place as they were.
+    // Nothing is stored.
+    void SetFullScreen(bool on);
+
+    const Game& game() const { return session_.game(); }
+    QAction* action(Command c) const { return commands_.action(c); }
+
     // What command c does, from a menu or a key; nothing while its action
     // is disabled (all of them after Quit).
     void Run(Command c);

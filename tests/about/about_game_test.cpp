@@ -9,10 +9,10 @@
 #include <QWindow>
 #include <memory>
 
-#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
 #include "assets/assets.h"
 #include "tests/about/about_fixture.h"
+#include "tests/support/open_window.h"
 #include "tests/ui/window_support.h"
 #include "ui/main_window.h"
 
@@ -31,14 +31,14 @@ std::unique_ptr<MainWindow> OpenGame() {
 
 // A scrambled 7-row board with the top group (slot 0, row 1) selected.
 void DealAndSelect(MainWindow& w) {
-    do w.action(Command::Shuffle)->trigger();
-    while (w.game().isSolved());
-    w.PointerMovedTo({90, 40});
-    if (w.game().selection() != GroupAddress{0, 1}) qFatal("the top group was not selected");
+    do Parts(w).action(Command::Shuffle)->trigger();
+    while (Parts(w).game().isSolved());
+    Parts(w).PointerMovedTo({90, 40});
+    if (Parts(w).game().selection() != GroupAddress{0, 1}) qFatal("the top group was not selected");
 }
 
 QPoint TopGroup(MainWindow& w) {
-    return w.board()->mapTo(&w, QPoint(90, 40));
+    return Parts(w).board()->mapTo(&w, QPoint(90, 40));
 }
 
 }  // namespace
@@ -52,13 +52,14 @@ private slots:
     void titleScreenStaysUnchanged() {
         auto w = OpenGame();
         const QImage before = w->grab().toImage();
-        w->action(Command::About)->trigger();
+        Parts(w).action(Command::About)->trigger();
         QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()));
-        QCOMPARE(w->game().phase(), Phase::NoBoard);
+        QCOMPARE(Parts(w).game().phase(), Phase::NoBoard);
         QCOMPARE(w->grab().toImage(), before);
         // It shows the game window's icon.
-        QCOMPARE(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->windowIcon().cacheKey(), w->windowIcon().cacheKey());
+        QCOMPARE(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->windowIcon().cacheKey(),
+                 w->windowIcon().cacheKey());
         // Nothing was dealt, so nothing was stored either.
         QVERIFY(!QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") +
                                    QStringLiteral("/Vuvoza/Vuvoza.conf")));
@@ -72,8 +73,8 @@ private slots:
         Phase phaseAtOpen = Phase::NoBoard;
         bool closed = false;
         QTimer::singleShot(60, w.get(), [&] {
-            phaseAtOpen = w->game().phase();
-            w->action(Command::About)->trigger();
+            phaseAtOpen = Parts(w).game().phase();
+            Parts(w).action(Command::About)->trigger();
         });
         QTimer::singleShot(120, w.get(), [&] {
             QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() != nullptr);
@@ -82,28 +83,29 @@ private slots:
         QTimer::singleShot(180, w.get(), [&] {
             QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() != nullptr);
             QTest::mouseClick(
-                vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->findChild<QPushButton*>(QStringLiteral("okButton")),
+                vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->findChild<QPushButton*>(
+                    QStringLiteral("okButton")),
                 Qt::LeftButton);
             closed = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() == nullptr;
         });
-        w->ButtonPressed(Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(closed && !w->game().isAnimating(), 3000);
+        Parts(w).ButtonPressed(Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(closed && !Parts(w).game().isAnimating(), 3000);
 
         QCOMPARE(phaseAtOpen, Phase::Turning);
-        QCOMPARE(w->game().position().moveCount, 2);
-        QCOMPARE(w->game().turnAngle(), 0.0f);
-        QCOMPARE(w->game().phase(), Phase::Ready);
+        QCOMPARE(Parts(w).game().position().moveCount, 2);
+        QCOMPARE(Parts(w).game().turnAngle(), 0.0f);
+        QCOMPARE(Parts(w).game().phase(), Phase::Ready);
     }
 
     // With the dialog open, real pointer events still reach the game window.
     void gamePlayableBesideTheDialog() {
         auto w = OpenGame();
         DealAndSelect(*w);
-        w->action(Command::About)->trigger();
+        Parts(w).action(Command::About)->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()));
         QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, TopGroup(*w));
-        QCOMPARE(w->game().position().moveCount, 1);
-        QTRY_COMPARE(w->game().turnAngle(), 0.0f);
+        QCOMPARE(Parts(w).game().position().moveCount, 1);
+        QTRY_COMPARE(Parts(w).game().turnAngle(), 0.0f);
         QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>() != nullptr);
         QVERIFY(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>()->isVisible());
     }

@@ -32,12 +32,13 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
 #include "assets/assets.h"
 #include "game/game.h"
 #include "render/pictures.h"
 #include "tests/e2e/solver.h"
+#include "tests/support/open_window.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/test_screen.h"
 #include "ui/main_window.h"
 
@@ -86,18 +87,18 @@ class Monkey {
 public:
     Monkey(MainWindow& w, std::uint64_t seed, int inputs)
         : w_(w),
-          g_(w.game()),
+          g_(Parts(w).game()),
           rng_(seed),
           seed_(seed),
           total_(inputs),
-          fresh_(w.pictures().spriteSheet, w.pictures().background()),
-          title_(w.pictures().spriteSheet, w.pictures().background()) {
+          fresh_(Parts(w).pictures().spriteSheet, Parts(w).pictures().background()),
+          title_(Parts(w).pictures().spriteSheet, Parts(w).pictures().background()) {
         title_.DrawTitle();
     }
 
     void Start() {
         QMetaObject::invokeMethod(
-            w_.board(), [this] { Step(); }, Qt::QueuedConnection);
+            Parts(w_).board(), [this] { Step(); }, Qt::QueuedConnection);
     }
 
     int done() const { return done_; }
@@ -133,16 +134,16 @@ private:
         // While a completed turn winds down, the monkey waits between inputs
         // rather than spend hundreds of pointer moves on it.
         if (!last && g_.isSolved() && g_.isAnimating())
-            QTimer::singleShot(10, w_.board(), [this] { Step(); });
+            QTimer::singleShot(10, Parts(w_).board(), [this] { Step(); });
         else if (!last)
             QMetaObject::invokeMethod(
-                w_.board(), [this] { Step(); }, Qt::QueuedConnection);
+                Parts(w_).board(), [this] { Step(); }, Qt::QueuedConnection);
         if (g_.isAnimating()) ++duringTurns_;
         if (last) {
             // The last input ends the game, often in the middle of a turn.
             Log("Quit");
             quitting_ = true;
-            w_.action(Command::Quit)->trigger();
+            Parts(w_).action(Command::Quit)->trigger();
         } else {
             OneInput();
             ++progress_;
@@ -167,7 +168,7 @@ private:
     }
 
     void OneInput() {
-        QWidget* client = w_.board();
+        QWidget* client = Parts(w_).board();
         // A modal message box blocks the game window, and the player can only
         // dismiss it: so does the monkey.
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -204,9 +205,11 @@ private:
             const QPoint p(centre.x, centre.y);
             Log("solving turn: " + std::string(m.clockwise ? "right" : "left") + " press at " +
                 Str(p));
-            QTest::mouseMove(w_.board(), p);
-            QTest::mousePress(w_.board(), m.clockwise ? Qt::RightButton : Qt::LeftButton, {}, p);
-            QTest::mouseRelease(w_.board(), m.clockwise ? Qt::RightButton : Qt::LeftButton, {}, p);
+            QTest::mouseMove(Parts(w_).board(), p);
+            QTest::mousePress(Parts(w_).board(), m.clockwise ? Qt::RightButton : Qt::LeftButton, {},
+                              p);
+            QTest::mouseRelease(Parts(w_).board(), m.clockwise ? Qt::RightButton : Qt::LeftButton,
+                                {}, p);
         } else if (r < 28) {
             const QPoint p = RandomPoint();
             Log("move to " + Str(p));
@@ -239,32 +242,33 @@ private:
             QTest::keyClick(client, k.key, mods);
         } else if (r < 93) {
             Log("Shuffle");
-            w_.action(Command::Shuffle)->trigger();
+            Parts(w_).action(Command::Shuffle)->trigger();
         } else if (r < 95) {
             const int i = Pick(4);
             Log("Layers item " + std::to_string(i));
-            w_.action(SizeCommand(i + kMinLastRow))->trigger();
+            Parts(w_).action(SizeCommand(i + kMinLastRow))->trigger();
         } else if (r < 97) {
-            QMenu* menu = Chance(0.5) ? w_.gameMenu() : w_.layersMenu();
-            Log(std::string("open and close the ") + (menu == w_.gameMenu() ? "Game" : "Layers") +
-                " menu");
+            QMenu* menu = Chance(0.5) ? Parts(w_).gameMenu() : Parts(w_).layersMenu();
+            Log(std::string("open and close the ") +
+                (menu == Parts(w_).gameMenu() ? "Game" : "Layers") + " menu");
             menu->popup(w_.mapToGlobal(QPoint(0, 0)));
             menu->close();
         } else if (r < 98) {
             Log("paint");
             client->repaint();
         } else {
-            if (AboutDialog* about = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>(); about && Chance(0.6)) {
+            if (AboutDialog* about = vuvoza::testing::OpenWindow<vuvoza::AboutDialog>();
+                about && Chance(0.6)) {
                 Log("close About");
                 QTest::keyClick(about, Chance(0.5) ? Qt::Key_Escape : Qt::Key_Return);
             } else {
                 Log("open About");
-                w_.action(Command::About)->trigger();
+                Parts(w_).action(Command::About)->trigger();
             }
         }
     }
 
-    QPoint pointer() const { return w_.board()->mapFromGlobal(QCursor::pos()); }
+    QPoint pointer() const { return Parts(w_).board()->mapFromGlobal(QCursor::pos()); }
     static std::string Str(QPoint p) {
         std::ostringstream s;  // not "(" + std::string: g++ 12 warns falsely (-Wrestrict) at -O2
         s << '(' << p.x() << ", " << p.y() << ')';
@@ -283,13 +287,13 @@ private:
     void Check() {
         int checked = 0;
         for (int i = kMinLastRow; i <= kMaxLastRow; ++i)
-            checked += w_.action(SizeCommand(i))->isChecked();
+            checked += Parts(w_).action(SizeCommand(i))->isChecked();
         if (g_.lastRow() < kMinLastRow || g_.lastRow() > kMaxLastRow || checked != 1 ||
-            !w_.action(SizeCommand(g_.lastRow()))->isChecked())
+            !Parts(w_).action(SizeCommand(g_.lastRow()))->isChecked())
             return Fail("Layers check marks do not match lastRow " + std::to_string(g_.lastRow()));
 
         if (g_.phase() == Phase::NoBoard) {
-            if (!(w_.pictures().boardPicture == title_.boardPicture))
+            if (!(Parts(w_).pictures().boardPicture == title_.boardPicture))
                 Fail("boardPicture is not the title screen before a deal");
             return;
         }
@@ -328,10 +332,10 @@ private:
         if (sel)
             for (const Cell c : LiftWalk(*sel))
                 fresh_.CutHole(fresh_.boardPicture, CellOrigin(c.row, c.col, g_.lastRow()));
-        if (!(w_.pictures().boardPicture == fresh_.boardPicture)) {
+        if (!(Parts(w_).pictures().boardPicture == fresh_.boardPicture)) {
             for (int y = 0; y < kBoardPictureHeight; ++y)
                 for (int x = 0; x < kBoardPictureWidth; ++x)
-                    if (w_.pictures().boardPicture.at(x, y) != fresh_.boardPicture.at(x, y))
+                    if (Parts(w_).pictures().boardPicture.at(x, y) != fresh_.boardPicture.at(x, y))
                         return Fail("boardPicture differs from the board composed afresh at (" +
                                     std::to_string(x) + ", " + std::to_string(y) + ")");
         }
@@ -364,7 +368,7 @@ TEST(Monkey, RandomInputsKeepTheGameConsistent) {
     std::optional<Surface> sheet = LoadSpriteSheet();
     ASSERT_TRUE(sheet);
     auto window = std::make_unique<MainWindow>(std::move(*sheet));
-    window->platform().Seed(seed ^ 0x9E3779B97F4A7C15u);  // not the inputs' own stream
+    Parts(window).platform().Seed(seed ^ 0x9E3779B97F4A7C15u);  // not the inputs' own stream
     window->show();
     Monkey monkey(*window, seed, inputs);
     QObject::connect(window.get(), &MainWindow::closed, qApp, [] { QCoreApplication::exit(0); });

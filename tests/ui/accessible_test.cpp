@@ -31,7 +31,7 @@ private slots:
 
     void tilesCounterAndGroupThroughAGame() {
         auto w = Open();
-        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->board());
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(Parts(w).board());
         QVERIFY(board != nullptr);
         QCOMPARE(board->role(), QAccessible::Table);
         QCOMPARE(board->text(QAccessible::Name), u"タイトル画面"_s);
@@ -39,7 +39,7 @@ private slots:
 
         PointAt(*w, {2, 2});
         DealUnsolved(*w, 3);
-        const Game& g = w->game();
+        const Game& g = Parts(w).game();
         QCOMPARE(board->text(QAccessible::Name), u"4 段の盤"_s);
         QCOMPARE(board->childCount(), 2 + 10);
         QAccessibleInterface* counter = board->child(0);
@@ -61,7 +61,7 @@ private slots:
 
         // A hint turns a group: it is selected and focused, the counter
         // counts.
-        QTest::keyClick(w->board(), Qt::Key_H);
+        QTest::keyClick(Parts(w).board(), Qt::Key_H);
         // The answer comes from the solver's worker, and is told on arrival.
         QTRY_COMPARE(g.position().moveCount, 1);
         QVERIFY(g.selection().has_value());
@@ -73,7 +73,7 @@ private slots:
 
         // A turn by the button, on the selected group, renames it.
         const QString before = board->child(1)->text(QAccessible::Name);
-        w->ButtonPressed(Qt::LeftButton);
+        Parts(w).ButtonPressed(Qt::LeftButton);
         QCOMPARE(counter->valueInterface()->currentValue().toInt(), 2);
         QVERIFY(board->child(1)->text(QAccessible::Name) != before);
         QVERIFY(WaitForRest(*w));
@@ -83,14 +83,14 @@ private slots:
         auto w = Open();
         PointAt(*w, {2, 2});
         DealUnsolved(*w, 3);
-        for (const GroupTurn& t : HintedWay(w->game().position(), 40)) {
-            w->session().Select(t.group);
-            w->session().Play(t);
+        for (const GroupTurn& t : HintedWay(Parts(w).game().position(), 40)) {
+            Parts(w).session().Select(t.group);
+            Parts(w).session().Play(t);
             QVERIFY(WaitForRest(*w));
         }
         QMessageBox* box = WaitForCompletion(*w);
         QVERIFY(box != nullptr);
-        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->board());
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(Parts(w).board());
         QCOMPARE(board->text(QAccessible::Description), u"完成しました"_s);
         box->accept();
     }

@@ -44,16 +44,16 @@ class ClockTest : public QObject {
         w->activateWindow();
         if (!QTest::qWaitFor([&] { return w->isActiveWindow(); }, 2000))
             qFatal("the window never became active");
-        w->session().SetClocks(
+        Parts(w).session().SetClocks(
             {[this] { return now_; }, [] { return "2027-01-02T10:15:30+01:00"s; }});
         return w;
     }
 
     // A scrambled deal on screen, nothing selected, its time running.
     static void Deal(MainWindow& w) {
-        w.action(Command::Shuffle)->trigger();
-        w.session().ShowPosition(ScrambledBoard());
-        w.session().Select(std::nullopt);
+        Parts(w).action(Command::Shuffle)->trigger();
+        Parts(w).session().ShowPosition(ScrambledBoard());
+        Parts(w).session().Select(std::nullopt);
     }
 
 private slots:
@@ -63,29 +63,29 @@ private slots:
     // alone is added, and it follows the whole seconds, hours too.
     void clockFramesOnTheBoard() {
         auto w = OpenTimed();
-        QVERIFY(!w->clockShown());
-        QVERIFY(!w->action(Command::Clock)->isChecked());
+        QVERIFY(!Parts(w).clockShown());
+        QVERIFY(!Parts(w).action(Command::Clock)->isChecked());
         Deal(*w);
-        const Surface without = w->pictures().window;
+        const Surface without = Parts(w).pictures().window;
         now_ += 5;
         QTest::qWait(250);
-        QCOMPARE(w->pictures().window, without);
+        QCOMPARE(Parts(w).pictures().window, without);
 
-        w->action(Command::Clock)->trigger();
-        QVERIFY(w->clockShown());
-        QCOMPARE(w->settings().Value("Property/Clock"), std::optional<std::string>("true"));
+        Parts(w).action(Command::Clock)->trigger();
+        QVERIFY(Parts(w).clockShown());
+        QCOMPARE(Parts(w).settings().Value("Property/Clock"), std::optional<std::string>("true"));
         const Rect area = ClockArea(kMaxLastRow);
         for (const double seconds : {5.0, 83.9, 3599.0, 3600.0, 4000.5}) {
             now_ = 1000 + seconds;
             const int whole = static_cast<int>(seconds);
             Surface expected = without;
-            DrawClock(expected, {area.x, area.y}, w->pictures().spriteSheet, whole);
-            QTRY_COMPARE(w->pictures().window, expected);
+            DrawClock(expected, {area.x, area.y}, Parts(w).pictures().spriteSheet, whole);
+            QTRY_COMPARE(Parts(w).pictures().window, expected);
         }
 
-        w->action(Command::Clock)->trigger();
-        QCOMPARE(w->pictures().window, without);
-        QCOMPARE(w->settings().Value("Property/Clock"), std::optional<std::string>("false"));
+        Parts(w).action(Command::Clock)->trigger();
+        QCOMPARE(Parts(w).pictures().window, without);
+        QCOMPARE(Parts(w).settings().Value("Property/Clock"), std::optional<std::string>("false"));
     }
 
     // Not on the title screen, and a stored value other than true is off.
@@ -102,11 +102,11 @@ private slots:
         QFETCH(bool, shown);
         WriteStore(file);
         auto w = OpenTimed();
-        QCOMPARE(w->clockShown(), shown);
+        QCOMPARE(Parts(w).clockShown(), shown);
         // The title screen shows no clock whatever the choice.
-        const Rect area = ClockArea(w->game().lastRow());
+        const Rect area = ClockArea(Parts(w).game().lastRow());
         for (int x = area.x; x < area.x + area.w; ++x)
-            QCOMPARE(w->pictures().window.at(x, area.y + 8), Workspace());
+            QCOMPARE(Parts(w).pictures().window.at(x, area.y + 8), Workspace());
     }
 
     // Paused, no tile is seen or turned and the time stands; P, a click or
@@ -120,70 +120,71 @@ private slots:
     void pauseHidesAndRestoresTheBoard() {
         QFETCH(int, way);
         auto w = OpenTimed();
-        w->action(Command::Clock)->trigger();
+        Parts(w).action(Command::Clock)->trigger();
         Deal(*w);
-        w->session().Select(GroupAddress{0, 1});
+        Parts(w).session().Select(GroupAddress{0, 1});
         now_ += 12;
         QTest::qWait(250);
-        const Surface before = w->pictures().window;
-        const Position position = w->game().position();
+        const Surface before = Parts(w).pictures().window;
+        const Position position = Parts(w).game().position();
 
-        QTest::keyClick(w->board(), Qt::Key_P);
-        QVERIFY(w->paused());
-        QVERIFY(!w->session().isTimeRunning());
+        QTest::keyClick(Parts(w).board(), Qt::Key_P);
+        QVERIFY(Parts(w).paused());
+        QVERIFY(!Parts(w).session().isTimeRunning());
         // The background with the counter and the clock, nothing else.
         Surface cover(kClientWidth, kClientHeight, Workspace());
         const Point counter = CounterOrigin(kMaxLastRow);
         const Rect clock = ClockArea(kMaxLastRow);
         for (const Rect r : {Rect{counter.x, counter.y, kCounterWidth, kCounterHeight}, clock})
-            Blit(cover, r.x, r.y, r.w, r.h, w->pictures().boardPicture, r.x, r.y, RasterOp::Copy);
-        QCOMPARE(w->pictures().window, cover);
+            Blit(cover, r.x, r.y, r.w, r.h, Parts(w).pictures().boardPicture, r.x, r.y,
+                 RasterOp::Copy);
+        QCOMPARE(Parts(w).pictures().window, cover);
         // Pointing, turning keys, the board's commands and time change
         // nothing.
-        QVERIFY(!w->action(Command::Shuffle)->isEnabled());
-        QVERIFY(w->action(Command::Clock)->isEnabled());
+        QVERIFY(!Parts(w).action(Command::Shuffle)->isEnabled());
+        QVERIFY(Parts(w).action(Command::Clock)->isEnabled());
         MoveOver(*w, {120, 80});
-        QTest::keyClick(w->board(), Qt::Key_Delete);
-        QTest::keyClick(w->board(), Qt::Key_Left);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Delete);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Left);
         now_ += 30;
         QTest::qWait(250);
-        QCOMPARE(w->pictures().window, cover);
-        QCOMPARE(w->game().position(), position);
-        QCOMPARE(w->session().playSeconds(), 12.0);
+        QCOMPARE(Parts(w).pictures().window, cover);
+        QCOMPARE(Parts(w).game().position(), position);
+        QCOMPARE(Parts(w).session().playSeconds(), 12.0);
         // The clock taken off and put back meanwhile shows no group either:
         // (0, 1) reaches over the clock.
-        w->action(Command::Clock)->trigger();
+        Parts(w).action(Command::Clock)->trigger();
         for (int y = clock.y; y < clock.y + clock.h; ++y)
             for (int x = clock.x; x < clock.x + clock.w; ++x) cover.set(x, y, Workspace());
-        QCOMPARE(w->pictures().window, cover);
-        w->action(Command::Clock)->trigger();
-        Blit(cover, clock.x, clock.y, clock.w, clock.h, w->pictures().boardPicture, clock.x,
+        QCOMPARE(Parts(w).pictures().window, cover);
+        Parts(w).action(Command::Clock)->trigger();
+        Blit(cover, clock.x, clock.y, clock.w, clock.h, Parts(w).pictures().boardPicture, clock.x,
              clock.y, RasterOp::Copy);
-        QCOMPARE(w->pictures().window, cover);
+        QCOMPARE(Parts(w).pictures().window, cover);
 
-        if (way == 0) QTest::keyClick(w->board(), Qt::Key_P);
-        if (way == 1) w->ButtonPressed(Qt::LeftButton);
-        if (way == 2) QTest::keyClick(w->board(), Qt::Key_Escape);
-        QVERIFY(!w->paused());
-        QVERIFY(w->action(Command::Shuffle)->isEnabled());
-        QCOMPARE(w->game().position(), position);
-        QCOMPARE(w->pictures().window, before);
-        QVERIFY(w->session().isTimeRunning());
+        if (way == 0) QTest::keyClick(Parts(w).board(), Qt::Key_P);
+        if (way == 1) Parts(w).ButtonPressed(Qt::LeftButton);
+        if (way == 2) QTest::keyClick(Parts(w).board(), Qt::Key_Escape);
+        QVERIFY(!Parts(w).paused());
+        QVERIFY(Parts(w).action(Command::Shuffle)->isEnabled());
+        QCOMPARE(Parts(w).game().position(), position);
+        QCOMPARE(Parts(w).pictures().window, before);
+        QVERIFY(Parts(w).session().isTimeRunning());
     }
 
     // Only a deal whose time runs can be paused: not the title screen, nor a
     // solved board.
     void nothingToPause() {
         auto w = OpenTimed();
-        QTest::keyClick(w->board(), Qt::Key_P);
-        QVERIFY(!w->paused());
-        QCOMPARE(w->game().phase(), Phase::NoBoard);
-        w->session().LeaveTitle();
-        QVERIFY(w->game().isSolved());
-        QTest::keyClick(w->board(), Qt::Key_P);
-        QVERIFY(!w->paused());
-        w->action(Command::Pause)->trigger();
-        QVERIFY(!w->paused());
+        QTest::keyClick(Parts(w).board(), Qt::Key_P);
+        QVERIFY(!Parts(w).paused());
+        QCOMPARE(Parts(w).game().phase(), Phase::NoBoard);
+        Parts(w).session().LeaveTitle();
+        QVERIFY(Parts(w).game().isSolved());
+        QTest::keyClick(Parts(w).board(), Qt::Key_P);
+        QVERIFY(!Parts(w).paused());
+        Parts(w).action(Command::Pause)->trigger();
+        QVERIFY(!Parts(w).paused());
     }
 
     // The time goes with the kept game and comes back with it at the next
@@ -192,18 +193,18 @@ private slots:
         {
             auto w = OpenTimed();
             Deal(*w);
-            w->session().Play({{2, 3}, true});
+            Parts(w).session().Play({{2, 3}, true});
             now_ += 42.25;
             w->close();
-            QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
+            QVERIFY(Parts(w).settings().WaitWritten(std::chrono::seconds(5)));
         }
         QVERIFY(StoreContents().contains("Time7=42.3\n"));
         auto w = OpenTimed();
-        w->session().LeaveTitle();
-        QVERIFY(w->game().isDealToKeep());
-        QCOMPARE(std::lround(w->session().playSeconds() * 10), 423);
+        Parts(w).session().LeaveTitle();
+        QVERIFY(Parts(w).game().isDealToKeep());
+        QCOMPARE(std::lround(Parts(w).session().playSeconds() * 10), 423);
         now_ += 10;
-        QCOMPARE(std::lround(w->session().playSeconds() * 10), 523);
+        QCOMPARE(std::lround(Parts(w).session().playSeconds() * 10), 523);
     }
 
     // Minimised or behind another window the time stands, and with the clock
@@ -216,24 +217,24 @@ private slots:
     void timeStopsWhileAway() {
         QFETCH(bool, clock);
         auto w = OpenTimed();
-        if (clock) w->action(Command::Clock)->trigger();
+        if (clock) Parts(w).action(Command::Clock)->trigger();
         Deal(*w);
         now_ += 3;
         w->showMinimized();
-        QTRY_VERIFY(!w->session().isTimeRunning());
+        QTRY_VERIFY(!Parts(w).session().isTimeRunning());
         now_ += 100;
-        QCOMPARE(w->session().playSeconds(), 3.0);
-        QCOMPARE(w->paused(), clock);
+        QCOMPARE(Parts(w).session().playSeconds(), 3.0);
+        QCOMPARE(Parts(w).paused(), clock);
         w->showNormal();
         w->activateWindow();
         if (clock) {
             QTRY_VERIFY(w->isActiveWindow());
-            QVERIFY(!w->session().isTimeRunning());  // until the player comes back to it
-            QTest::keyClick(w->board(), Qt::Key_P);
+            QVERIFY(!Parts(w).session().isTimeRunning());  // until the player comes back to it
+            QTest::keyClick(Parts(w).board(), Qt::Key_P);
         }
-        QTRY_VERIFY(w->session().isTimeRunning());
+        QTRY_VERIFY(Parts(w).session().isTimeRunning());
         now_ += 1;
-        QCOMPARE(w->session().playSeconds(), 4.0);
+        QCOMPARE(Parts(w).session().playSeconds(), 4.0);
     }
 
     // A solve adds its line: the size, the classic deal, the turns, the time
@@ -247,20 +248,20 @@ private slots:
     void aSolveIsRemembered() {
         QFETCH(bool, clock);
         auto w = OpenTimed();
-        if (clock) w->action(Command::Clock)->trigger();
-        w->action(Command::Shuffle)->trigger();
-        Position away = SolvedPosition(w->game().lastRow());
+        if (clock) Parts(w).action(Command::Clock)->trigger();
+        Parts(w).action(Command::Shuffle)->trigger();
+        Position away = SolvedPosition(Parts(w).game().lastRow());
         ApplyDealTurn(away, {{0, 1}, true});
-        w->session().ShowPosition(away);
+        Parts(w).session().ShowPosition(away);
         now_ += 7.5;
-        w->session().Play({{0, 1}, false});
+        Parts(w).session().Play({{0, 1}, false});
         QMessageBox* box = WaitForCompletion(*w);
         QVERIFY(box);
         QCOMPARE(box->informativeText(),
                  clock ? u"1 手で完成、新記録です 時間 00:07"_s : u"1 手で完成、新記録です"_s);
         QVERIFY(LineBeneathIsOneLine(*box));
-        QCOMPARE(w->history().entries().size(), std::size_t{1});
-        const HistoryEntry& e = w->history().entries().back();
+        QCOMPARE(Parts(w).history().entries().size(), std::size_t{1});
+        const HistoryEntry& e = Parts(w).history().entries().back();
         QCOMPARE(e.rows, 7);
         QCOMPARE(e.kind, "classic"s);
         QCOMPARE(e.code.size(), std::size_t{22});  // the 7-row deal's code
@@ -269,9 +270,9 @@ private slots:
         QVERIFY(!e.hinted);
         QCOMPARE(e.shortest, std::nullopt);
         QCOMPARE(e.when, "2027-01-02T10:15:30+01:00"s);
-        QVERIFY(w->history().WaitWritten(std::chrono::seconds(5)));
+        QVERIFY(Parts(w).history().WaitWritten(std::chrono::seconds(5)));
         const HistoryRead read = ReadHistory(HistoryPath());
-        QCOMPARE(read.entries, w->history().entries());
+        QCOMPARE(read.entries, Parts(w).history().entries());
     }
 };
 

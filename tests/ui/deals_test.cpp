@@ -26,14 +26,17 @@ namespace {
 QMessageBox* OpenMessageBox(MainWindow& w) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(top);
-            box && box->isVisible() && box != w.platform().completionMessage())
+            box && box->isVisible() && box != Parts(w).platform().completionMessage())
             return box;
     return nullptr;
 }
 
 bool WaitForDeal(const MainWindow& w, std::uint64_t shownBefore) {
     return QTest::qWaitFor(
-        [&] { return w.game().dealsShown() != shownBefore && !w.game().isAnimating(); }, 20000);
+        [&] {
+            return Parts(w).game().dealsShown() != shownBefore && !Parts(w).game().isAnimating();
+        },
+        20000);
 }
 
 // The board a deal's own turns lead to.
@@ -59,23 +62,23 @@ private slots:
         QFETCH(int, checked);
         if (!stored.isEmpty()) WriteStore("[Property]\nDeal=" + stored + "\n");
         auto w = Open();
-        const QList<QAction*> items = w->dealMenu()->actions();
+        const QList<QAction*> items = Parts(w).dealMenu()->actions();
         QCOMPARE(items.size(), 2 + kMaxDealDistance);
         for (int i = 0; i < items.size(); ++i) QCOMPARE(items[i]->isChecked(), i == checked);
         QVERIFY(items[0]->actionGroup()->isExclusive());
 
         items[14]->trigger();  // 13 turns
-        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
+        QVERIFY(Parts(w).settings().WaitWritten(std::chrono::seconds(5)));
         QVERIFY(StoreContents().contains("Deal=13"));
         QVERIFY(items[14]->isChecked() && !items[checked]->isChecked());
-        w->session().ChooseRows(4);
+        Parts(w).session().ChooseRows(4);
         const QString onFour = items[14]->text();
-        w->session().ChooseRows(6);
+        Parts(w).session().ChooseRows(6);
         QVERIFY(items[14]->text() != onFour);
         QCOMPARE(items[0]->text(), QStringLiteral("Classic(&C)"));
         w.reset();
         auto again = Open();
-        QVERIFY(again->dealMenu()->actions()[14]->isChecked());
+        QVERIFY(Parts(again).dealMenu()->actions()[14]->isChecked());
     }
     void theDealMenuKeepsItsChoice_data() {
         QTest::addColumn<QByteArray>("stored");
@@ -95,14 +98,14 @@ private slots:
         QFETCH(int, kind);
         auto w = Open();
         DealUnsolved(*w, 3);
-        const Position before = w->game().position();
-        w->dealMenu()->actions()[kind]->trigger();
-        const std::uint64_t shown = w->game().dealsShown();
-        w->action(Command::Shuffle)->trigger();
+        const Position before = Parts(w).game().position();
+        Parts(w).dealMenu()->actions()[kind]->trigger();
+        const std::uint64_t shown = Parts(w).game().dealsShown();
+        Parts(w).action(Command::Shuffle)->trigger();
         QVERIFY(WaitForDeal(*w, shown));
-        QVERIFY(!w->session().isPreparingDeal());
+        QVERIFY(!Parts(w).session().isPreparingDeal());
         QCOMPARE(w->windowTitle(), QStringLiteral("Vuvoza"));
-        const Game& g = w->game();
+        const Game& g = Parts(w).game();
         QCOMPARE(g.position().moveCount, 0);
         QVERIFY(!g.isSolved());
         QVERIFY(g.isShufflePending());
@@ -113,11 +116,11 @@ private slots:
         if (kind > 1)
             QVERIFY(QTest::qWaitFor(
                 [&] {
-                    return w->session().shortest() ==
+                    return Parts(w).session().shortest() ==
                            std::optional<KnownShortest>(KnownShortest{kind - 1, true});
                 },
                 10000));
-        w->action(Command::Undo)->trigger();
+        Parts(w).action(Command::Undo)->trigger();
         QCOMPARE(g.position(), before);
     }
     void aDistanceIsDealtWholeAsAShuffle_data() {
@@ -133,15 +136,15 @@ private slots:
     void aLongerDealSaysSoInTheTitle() {
         auto w = Open();
         DealUnsolved(*w, 4);
-        const Position before = w->game().position();
-        w->dealMenu()->actions()[14]->trigger();  // 13 turns
-        const std::uint64_t shown = w->game().dealsShown();
-        w->action(Command::Shuffle)->trigger();
+        const Position before = Parts(w).game().position();
+        Parts(w).dealMenu()->actions()[14]->trigger();  // 13 turns
+        const std::uint64_t shown = Parts(w).game().dealsShown();
+        Parts(w).action(Command::Shuffle)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), u"Vuvoza: 問題を用意しています…"_s, 2000);
-        QCOMPARE(w->game().position(), before);
+        QCOMPARE(Parts(w).game().position(), before);
         QVERIFY(WaitForDeal(*w, shown));
         QCOMPARE(w->windowTitle(), u"Vuvoza"_s);
-        QCOMPARE(w->game().deal().dealTurns, std::size_t(13));
+        QCOMPARE(Parts(w).game().deal().dealTurns, std::size_t(13));
     }
 
     // The board of a code at its own size, at counter 0, undone like a
@@ -152,11 +155,11 @@ private slots:
         QFETCH(int, lastRow);
         auto w = Open();
         DealUnsolved(*w, 6);
-        const Position before = w->game().position();
-        const std::uint64_t shown = w->game().dealsShown();
-        w->PlayCodeText(code);
+        const Position before = Parts(w).game().position();
+        const std::uint64_t shown = Parts(w).game().dealsShown();
+        Parts(w).PlayCodeText(code);
         QVERIFY(WaitForDeal(*w, shown));
-        const Game& g = w->game();
+        const Game& g = Parts(w).game();
         QCOMPARE(g.lastRow(), lastRow);
         const std::optional<CodedDeal> coded = DecodeDealCode(code.toStdString());
         QVERIFY(coded);
@@ -166,13 +169,13 @@ private slots:
         QVERIFY(g.isShufflePending());
 
         QGuiApplication::clipboard()->clear();
-        QTest::keyClick(w->board(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(Parts(w).board(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), code.trimmed().toUpper());
         QGuiApplication::clipboard()->clear();
-        w->action(Command::CopyDealCode)->trigger();
+        Parts(w).action(Command::CopyDealCode)->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), code.trimmed().toUpper());
 
-        w->action(Command::Undo)->trigger();
+        Parts(w).action(Command::Undo)->trigger();
         QCOMPARE(g.position(), before);
         QCOMPARE(g.lastRow(), 6);
     }
@@ -196,11 +199,11 @@ private slots:
         QCoreApplication::installTranslator(&english);
         auto w = Open();
         DealUnsolved(*w, 4);
-        const PlayedDeal before = w->game().deal();
-        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
+        const PlayedDeal before = Parts(w).game().deal();
+        QVERIFY(Parts(w).settings().WaitWritten(std::chrono::seconds(5)));
         const QByteArray storedBefore = StoreContents();
-        w->PlayCodeText(code);
-        QVERIFY(!w->session().isPreparingDeal());
+        Parts(w).PlayCodeText(code);
+        QVERIFY(!Parts(w).session().isPreparingDeal());
         QMessageBox* box = OpenMessageBox(*w);
         QVERIFY(box);
         DealCodeRefusal why;
@@ -211,8 +214,8 @@ private slots:
         QCOMPARE(box->informativeText(), RefusalText(why));
         box->close();
         QTest::qWait(50);
-        QCOMPARE(w->game().deal(), before);
-        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
+        QCOMPARE(Parts(w).game().deal(), before);
+        QVERIFY(Parts(w).settings().WaitWritten(std::chrono::seconds(5)));
         QCOMPARE(StoreContents(), storedBefore);
         QCoreApplication::removeTranslator(&english);
     }
@@ -236,28 +239,28 @@ private slots:
         QFETCH(bool, byKey);
         auto w = Open();
         DealUnsolved(*w, 4);
-        const Game& g = w->game();
+        const Game& g = Parts(w).game();
         const Position dealt = g.position();
-        QAction* restart = w->action(Command::Restart);
+        QAction* restart = Parts(w).action(Command::Restart);
         QVERIFY(!restart->isEnabled());
         for (const GroupTurn t :
              {GroupTurn{{0, 1}, true}, GroupTurn{{1, 2}, false}, GroupTurn{{0, 2}, true}}) {
-            w->session().Play(t);
+            Parts(w).session().Play(t);
             QVERIFY(WaitForRest(*w));
         }
-        w->action(Command::Undo)->trigger();
+        Parts(w).action(Command::Undo)->trigger();
         QVERIFY(WaitForRest(*w));
         const Position played = g.position();
         QCOMPARE(played.moveCount, 2);
         QVERIFY(restart->isEnabled());
         if (byKey)
-            QTest::keyClick(w->board(), Qt::Key_R, Qt::ControlModifier);
+            QTest::keyClick(Parts(w).board(), Qt::Key_R, Qt::ControlModifier);
         else
             restart->trigger();
         QCOMPARE(g.position(), dealt);
         QVERIFY(!g.canRedo());
         QVERIFY(!restart->isEnabled());
-        w->action(Command::Undo)->trigger();
+        Parts(w).action(Command::Undo)->trigger();
         QCOMPARE(g.position(), played);
         QCOMPARE(g.deal().redo.size(), std::size_t(1));
     }
@@ -277,35 +280,36 @@ private slots:
         QCoreApplication::installTranslator(&english);
         {
             auto w = Open();
-            w->session().ChooseRows(7);
-            const std::uint64_t classic = w->game().dealsShown();
-            w->action(Command::Shuffle)->trigger();
-            QVERIFY(w->game().dealsShown() != classic);
-            QVERIFY(QTest::qWaitFor([&] { return w->session().shortest().has_value(); }, 10000));
-            QVERIFY(!w->session().shortest()->exact);
-            QVERIFY(w->session().shortest()->turns <= int(w->game().deal().dealTurns));
+            Parts(w).session().ChooseRows(7);
+            const std::uint64_t classic = Parts(w).game().dealsShown();
+            Parts(w).action(Command::Shuffle)->trigger();
+            QVERIFY(Parts(w).game().dealsShown() != classic);
+            QVERIFY(
+                QTest::qWaitFor([&] { return Parts(w).session().shortest().has_value(); }, 10000));
+            QVERIFY(!Parts(w).session().shortest()->exact);
+            QVERIFY(Parts(w).session().shortest()->turns <= int(Parts(w).game().deal().dealTurns));
 
-            w->session().ChooseRows(4);
-            w->dealMenu()->actions()[3]->trigger();  // 2 turns
-            const std::uint64_t shown = w->game().dealsShown();
-            w->action(Command::Shuffle)->trigger();
+            Parts(w).session().ChooseRows(4);
+            Parts(w).dealMenu()->actions()[3]->trigger();  // 2 turns
+            const std::uint64_t shown = Parts(w).game().dealsShown();
+            Parts(w).action(Command::Shuffle)->trigger();
             QVERIFY(WaitForDeal(*w, shown));
-            QCOMPARE(w->session().shortest(), std::optional<KnownShortest>({2, true}));
-            const std::vector<GroupTurn> turns = w->game().deal().position.turns;
+            QCOMPARE(Parts(w).session().shortest(), std::optional<KnownShortest>({2, true}));
+            const std::vector<GroupTurn> turns = Parts(w).game().deal().position.turns;
             for (auto t = turns.rbegin(); t != turns.rend(); ++t)
-                w->session().Play({t->group, !t->clockwise});
+                Parts(w).session().Play({t->group, !t->clockwise});
             QMessageBox* box = WaitForCompletion(*w);
             QVERIFY(box);
             QCOMPARE(box->informativeText(),
                      u"Solved in 2 turns: a new record. Shortest way: 2."_s);
             QVERIFY(LineBeneathIsOneLine(*box));
             box->accept();
-            QTRY_VERIFY(!w->platform().completionMessage());
+            QTRY_VERIFY(!Parts(w).platform().completionMessage());
             // The record is the distance's own, beside its deal's shortest.
-            QCOMPARE(w->settings().Value("Records/4"), std::nullopt);
-            QVERIFY(w->settings().Value("Records/4-2").value_or("").starts_with("2:"));
-            QCOMPARE(w->settings().Value("RecordWays/4-2"), std::optional<std::string>("2"));
-            const QList<QStringList> rows = RecordsDialog::Rows(w->settings());
+            QCOMPARE(Parts(w).settings().Value("Records/4"), std::nullopt);
+            QVERIFY(Parts(w).settings().Value("Records/4-2").value_or("").starts_with("2:"));
+            QCOMPARE(Parts(w).settings().Value("RecordWays/4-2"), std::optional<std::string>("2"));
+            const QList<QStringList> rows = RecordsDialog::Rows(Parts(w).settings());
             QCOMPARE(rows.size(), 5);
             QCOMPARE(rows[0][1], u"—"_s);
             QCOMPARE(rows[4].first(), u"4 rows, 2 turns from home"_s);
@@ -319,14 +323,14 @@ private slots:
     void theCodeDialogTakesTheClipboard() {
         auto w = Open();
         QGuiApplication::clipboard()->setText(QStringLiteral("42JCK1S\nmore"));
-        QTest::keyClick(w->board(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(Parts(w).board(), Qt::Key_V, Qt::ControlModifier);
         QInputDialog* dialog = w->findChild<QInputDialog*>();
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->textValue(), QStringLiteral("42JCK1S"));
-        const std::uint64_t shown = w->game().dealsShown();
+        const std::uint64_t shown = Parts(w).game().dealsShown();
         dialog->accept();
         QVERIFY(WaitForDeal(*w, shown));
-        QCOMPARE(w->session().dealCode(), std::optional<std::string>("42JCK1S"));
+        QCOMPARE(Parts(w).session().dealCode(), std::optional<std::string>("42JCK1S"));
     }
 };
 

@@ -16,9 +16,10 @@
 #include <QTranslator>
 #include <cstdio>
 
-#include "tests/support/open_window.h"
 #include "about/about_dialog.h"
 #include "assets/assets.h"
+#include "tests/support/open_window.h"
+#include "tests/support/window_parts.h"
 #include "ui/keys_window.h"
 #include "ui/main_window.h"
 #include "ui/records_dialog.h"
@@ -58,29 +59,32 @@ int main(int argc, char* argv[]) {
     window.show();
 
     vuvoza::AboutDialog::Open(window.windowIcon());
-    bool ok = Save(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>(), out + u"about-english.png"_s);
-    vuvoza::KeysWindow::Open(&window, window.commands());
+    bool ok =
+        Save(vuvoza::testing::OpenWindow<vuvoza::AboutDialog>(), out + u"about-english.png"_s);
+    vuvoza::KeysWindow::Open(&window, Parts(window).commands());
     ok = Save(vuvoza::testing::OpenWindow<vuvoza::KeysWindow>(), out + u"keys-english.png"_s) && ok;
     // A shuffled deal a third of a turn from home, solved in two turns the
     // other way. This program's own loop runs until the message opens.
-    vuvoza::Session& session = window.session();
+    vuvoza::Session& session = Parts(window).session();
     session.Shuffle();
     const vuvoza::GroupAddress group{0, 1};
-    vuvoza::Position away = vuvoza::SolvedPosition(window.game().lastRow());
+    vuvoza::Position away = vuvoza::SolvedPosition(Parts(window).game().lastRow());
     vuvoza::ApplyDealTurn(away, {group, true});
     session.ShowPosition(away);
     session.Play({group, true});
     session.Play({group, true});
     QElapsedTimer waited;
     waited.start();
-    while (!window.platform().completionMessage() && waited.elapsed() < 10'000)
+    while (!Parts(window).platform().completionMessage() && waited.elapsed() < 10'000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    QMessageBox* box = window.platform().completionMessage();
+    QMessageBox* box = Parts(window).platform().completionMessage();
     if (!box) return 1;
     ok = Save(box, out + u"completion-english.png"_s) && ok;
     box->accept();
-    vuvoza::RecordsDialog::Open(&window, window.settings(), window.commands());
-    ok = Save(vuvoza::testing::OpenWindow<vuvoza::RecordsDialog>(), out + u"records-english.png"_s) && ok;
+    vuvoza::RecordsDialog::Open(&window, Parts(window).settings(), Parts(window).commands());
+    ok = Save(vuvoza::testing::OpenWindow<vuvoza::RecordsDialog>(),
+              out + u"records-english.png"_s) &&
+         ok;
     window.close();
     return ok ? 0 : 1;
 }

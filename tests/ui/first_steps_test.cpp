@@ -23,17 +23,17 @@ private slots:
     // Game → Hint can do something only where there is something to solve.
     void hintOnlyWithSomethingToSolve() {
         auto w = Open();
-        QAction* hint = w->action(Command::Hint);
+        QAction* hint = Parts(w).action(Command::Hint);
         QVERIFY2(!hint->isEnabled(), "the title screen");
-        w->session().LeaveTitle();
+        Parts(w).session().LeaveTitle();
         QVERIFY2(!hint->isEnabled(), "the solved first deal");
-        w->action(Command::Shuffle)->trigger();
+        Parts(w).action(Command::Shuffle)->trigger();
         QVERIFY(hint->isEnabled());
         QMessageBox* box = CompleteShuffledDeal(*w, 2);
         QVERIFY(box);
         QVERIFY2(!hint->isEnabled(), "with the message open");
         box->accept();
-        QTRY_VERIFY(!w->platform().completionMessage());
+        QTRY_VERIFY(!Parts(w).platform().completionMessage());
         QVERIFY2(!hint->isEnabled(), "the completed board");
     }
 
@@ -41,18 +41,18 @@ private slots:
     // in the menus' own words; the pictures stay as they are.
     void pressOnTheSolvedBoardTellsHowToDeal() {
         auto w = Open();
-        w->session().LeaveTitle();
+        Parts(w).session().LeaveTitle();
         MoveOver(*w, {90, 40});
-        const Surface before = w->pictures().window;
-        w->ButtonPressed(Qt::LeftButton);
+        const Surface before = Parts(w).pictures().window;
+        Parts(w).ButtonPressed(Qt::LeftButton);
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), u"Backspace か Game → Shuffle で問題を配ります"_s);
-        QCOMPARE(w->game().position().moveCount, 0);
-        QVERIFY(w->pictures().window == before);
+        QCOMPARE(Parts(w).game().position().moveCount, 0);
+        QVERIFY(Parts(w).pictures().window == before);
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
-        w->action(Command::Shuffle)->trigger();
-        w->ButtonPressed(Qt::LeftButton);
+        Parts(w).action(Command::Shuffle)->trigger();
+        Parts(w).ButtonPressed(Qt::LeftButton);
         QTest::qWait(50);
         QVERIFY2(!QToolTip::isVisible(), "a puzzle plays");
     }
@@ -64,22 +64,22 @@ private slots:
         {
             auto w = Open();
             DealUnsolved(*w, 3);
-            w->session().Select(GroupAddress{0, 1});
-            w->session().Turn(true);
+            Parts(w).session().Select(GroupAddress{0, 1});
+            Parts(w).session().Turn(true);
             QVERIFY(WaitForRest(*w));
-            left = w->game().position();
+            left = Parts(w).game().position();
             w->close();
         }
         auto w = Open();
-        w->SetPointerPlaceable(false);
+        Parts(w).SetPointerPlaceable(false);
         const Point centre = PointerCellCentre(GroupAddress{0, 1}, 3);
         MoveOver(*w, QPointF(centre.x, centre.y));
-        QCOMPARE(w->game().phase(), Phase::NoBoard);
-        w->ButtonPressed(Qt::LeftButton);
-        QCOMPARE(w->game().position(), left);
-        QVERIFY2(w->game().selection().has_value(), "the group under the pointer");
-        w->ButtonPressed(Qt::LeftButton);
-        QCOMPARE(w->game().position().moveCount, left.moveCount + 1);
+        QCOMPARE(Parts(w).game().phase(), Phase::NoBoard);
+        Parts(w).ButtonPressed(Qt::LeftButton);
+        QCOMPARE(Parts(w).game().position(), left);
+        QVERIFY2(Parts(w).game().selection().has_value(), "the group under the pointer");
+        Parts(w).ButtonPressed(Qt::LeftButton);
+        QCOMPARE(Parts(w).game().position().moveCount, left.moveCount + 1);
     }
 
     // A command chosen from an open menu by the key the menu shows beside
@@ -87,9 +87,9 @@ private slots:
     void aKeyChosenInAMenuClosesIt() {
         auto w = Open();
         QTest::keyClick(w.get(), Qt::Key_L, Qt::AltModifier);
-        QTRY_VERIFY(QApplication::activePopupWidget() == w->layersMenu());
-        QTest::keyClick(w->layersMenu(), Qt::Key_5);
-        QCOMPARE(w->game().rows(), 5);
+        QTRY_VERIFY(QApplication::activePopupWidget() == Parts(w).layersMenu());
+        QTest::keyClick(Parts(w).layersMenu(), Qt::Key_5);
+        QCOMPARE(Parts(w).game().rows(), 5);
         QTRY_VERIFY(!QApplication::activePopupWidget());
     }
 };

@@ -15,9 +15,9 @@ enum class Way { F11, Menu, Maximise, Escape };
 
 void Go(MainWindow& w, Way way) {
     switch (way) {
-        case Way::F11: QTest::keyClick(w.board(), Qt::Key_F11); break;
-        case Way::Escape: QTest::keyClick(w.board(), Qt::Key_Escape); break;
-        case Way::Menu: w.action(Command::FullScreen)->trigger(); break;
+        case Way::F11: QTest::keyClick(Parts(w).board(), Qt::Key_F11); break;
+        case Way::Escape: QTest::keyClick(Parts(w).board(), Qt::Key_Escape); break;
+        case Way::Menu: Parts(w).action(Command::FullScreen)->trigger(); break;
         // As a window manager's maximise reaches the window.
         case Way::Maximise: w.setWindowState(Qt::WindowMaximized); break;
     }
@@ -26,9 +26,9 @@ void Go(MainWindow& w, Way way) {
 // The picture's corner in the board widget, in (here whole) logical pixels,
 // worked out from the screen: centred, the rest split evenly.
 QPoint Corner(const MainWindow& w) {
-    const QSize picture = QSize(192, 152) * w.zoom();
-    return {(w.board()->width() - picture.width()) / 2,
-            (w.board()->height() - picture.height()) / 2};
+    const QSize picture = QSize(192, 152) * Parts(w).zoom();
+    return {(Parts(w).board()->width() - picture.width()) / 2,
+            (Parts(w).board()->height() - picture.height()) / 2};
 }
 
 }  // namespace
@@ -53,22 +53,22 @@ private slots:
         QFETCH(Way, out);
         auto w = Open();
         DealUnsolved(*w, 6);
-        w->Zoom(zoom::Step::In);
+        Parts(w).Zoom(zoom::Step::In);
         const QRect before = w->geometry();
         const QRect screen = w->screen()->geometry();
 
         Go(*w, in);
         QTRY_COMPARE(w->geometry(), screen);
-        QVERIFY(w->fullScreen());
-        QVERIFY(w->action(Command::FullScreen)->isChecked());
+        QVERIFY(Parts(w).fullScreen());
+        QVERIFY(Parts(w).action(Command::FullScreen)->isChecked());
         QVERIFY(w->menuBar()->isVisible());
-        QCOMPARE(w->board()->width(), screen.width());
+        QCOMPARE(Parts(w).board()->width(), screen.width());
         // 800 x 640 less the menu bar holds 4x (768 x 608), no more.
-        QCOMPARE(w->zoom(), 4);
+        QCOMPARE(Parts(w).zoom(), 4);
         const QPoint corner = Corner(*w);
         QVERIFY(corner.x() > 0 && corner.y() >= 0);
-        const QImage shot = w->board()->grab().toImage();
-        const Surface& s = w->pictures().window;
+        const QImage shot = Parts(w).board()->grab().toImage();
+        const Surface& s = Parts(w).pictures().window;
         const QRect picture(corner, QSize(192, 152) * 4);
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
@@ -79,14 +79,14 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
 
         Go(*w, out);
-        QTRY_VERIFY(!w->fullScreen());
+        QTRY_VERIFY(!Parts(w).fullScreen());
         QTRY_COMPARE(w->geometry(), before);
-        QCOMPARE(w->zoom(), 2);
-        QCOMPARE(w->board()->size(), QSize(384, 304));
-        QVERIFY(!w->action(Command::FullScreen)->isChecked());
+        QCOMPARE(Parts(w).zoom(), 2);
+        QCOMPARE(Parts(w).board()->size(), QSize(384, 304));
+        QVERIFY(!Parts(w).action(Command::FullScreen)->isChecked());
         // Nothing of it is stored: the zoom stays the one chosen. (The
         // store writes on its own thread: what it holds is what it wrote.)
-        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
+        QVERIFY(Parts(w).settings().WaitWritten(std::chrono::seconds(5)));
         QVERIFY(StoreContents().contains("Zoom=2"));
     }
 
@@ -103,8 +103,8 @@ private slots:
         QCOMPARE(Selected(*w), QPoint(0, 1));
         QTest::mouseClick(w->windowHandle(), Qt::RightButton, {},
                           InWindow(*w, corner + QPoint(90, 40) * 4 + QPoint(3, 3)));
-        QCOMPARE(w->game().position().moveCount, 1);
-        QVERIFY(w->game().position().turns.back().clockwise);
+        QCOMPARE(Parts(w).game().position().moveCount, 1);
+        QVERIFY(Parts(w).game().position().turns.back().clockwise);
         QVERIFY(WaitForRest(*w));
         // Left of the picture, level with (0, 3)'s cell.
         PointAt(*w, QPoint(corner.x() / 2, corner.y() + 82 * 4));
@@ -119,16 +119,16 @@ private slots:
         Go(*w, Way::F11);
         QTRY_COMPARE(w->geometry(), w->screen()->geometry());
         for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::ZoomReset})
-            QVERIFY(!w->action(c)->isEnabled());
+            QVERIFY(!Parts(w).action(c)->isEnabled());
         for (Qt::Key k : {Qt::Key_Minus, Qt::Key_0, Qt::Key_Equal}) {
-            QTest::keyClick(w->board(), k, Qt::ControlModifier);
-            QCOMPARE(w->zoom(), 4);
+            QTest::keyClick(Parts(w).board(), k, Qt::ControlModifier);
+            QCOMPARE(Parts(w).zoom(), 4);
         }
         QVERIFY(!StoreContents().contains("Zoom"));
         Go(*w, Way::Escape);
-        QTRY_VERIFY(!w->fullScreen());
-        QCOMPARE(w->zoom(), 1);
-        QVERIFY(w->action(Command::ZoomIn)->isEnabled());
+        QTRY_VERIFY(!Parts(w).fullScreen());
+        QCOMPARE(Parts(w).zoom(), 1);
+        QVERIFY(Parts(w).action(Command::ZoomIn)->isEnabled());
     }
 
     // In a window Escape is a key like any other: it stays a window.
@@ -138,7 +138,7 @@ private slots:
         const QRect before = w->geometry();
         Go(*w, Way::Escape);
         QCoreApplication::processEvents();
-        QVERIFY(!w->fullScreen());
+        QVERIFY(!Parts(w).fullScreen());
         QCOMPARE(w->geometry(), before);
     }
 };

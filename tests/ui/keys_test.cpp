@@ -178,10 +178,10 @@ private slots:
         QFETCH(int, lastRow);
         QFETCH(int, zoom);
         auto w = Open();
-        w->Zoom(zoom::Step::In);
-        w->KeyPressed({qtKey, mods, EvdevMainDigit(keycode)});
-        QCOMPARE(w->game().lastRow(), lastRow);
-        QCOMPARE(w->zoom(), zoom);
+        Parts(w).Zoom(zoom::Step::In);
+        Parts(w).KeyPressed({qtKey, mods, EvdevMainDigit(keycode)});
+        QCOMPARE(Parts(w).game().lastRow(), lastRow);
+        QCOMPARE(Parts(w).zoom(), zoom);
     }
 
     void keys_data() {
@@ -315,11 +315,11 @@ private slots:
 
         // QTest has no text for some modifier keys and would abort on them.
         if (DecideKey({qtKey, {}, {}}, false) == KeyDecision{})
-            QTest::sendKeyEvent(QTest::Click, w->board(), Qt::Key(qtKey), QString(), mods);
+            QTest::sendKeyEvent(QTest::Click, Parts(w).board(), Qt::Key(qtKey), QString(), mods);
         else
-            QTest::keyClick(w->board(), Qt::Key(qtKey), mods);
+            QTest::keyClick(Parts(w).board(), Qt::Key(qtKey), mods);
 
-        const Game& g = w->game();
+        const Game& g = Parts(w).game();
         QCOMPARE(g.lastRow(), lastRow);
         QCOMPARE(g.phase() != Phase::NoBoard, dealt);
         QCOMPARE(g.position().moveCount, moves);
@@ -340,11 +340,11 @@ private slots:
     // board and sent to the window: Qt never matches a displayed key itself.
     void displayedShortcutsActOnce() {
         auto w = Open();
-        QCOMPARE(w->action(Command::ZoomIn)->shortcuts(), ShownKeys(Command::ZoomIn));
-        QTest::keyClick(w->board(), Qt::Key_Equal, Qt::ControlModifier);
-        QCOMPARE(w->zoom(), 2);
+        QCOMPARE(Parts(w).action(Command::ZoomIn)->shortcuts(), ShownKeys(Command::ZoomIn));
+        QTest::keyClick(Parts(w).board(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(Parts(w).zoom(), 2);
         QTest::keyClick(w->windowHandle(), Qt::Key_Equal, Qt::ControlModifier);
-        QCOMPARE(w->zoom(), 3);
+        QCOMPARE(Parts(w).zoom(), 3);
     }
 
     // From the pointer cell of (2, 3) on 7 rows the arrows lead to the
@@ -367,21 +367,22 @@ private slots:
         QFETCH(QPoint, group);
         auto w = Open();
         DealUnsolved(*w, 6);
-        w->SetPointerPlaceable(placeable);
+        Parts(w).SetPointerPlaceable(placeable);
         PointAt(*w, {91, 82});
         QCOMPARE(Selected(*w), QPoint(2, 3));
         const QPoint pointer = QCursor::pos();
-        QTest::keyClick(w->board(), Qt::Key(qtKey));
+        QTest::keyClick(Parts(w).board(), Qt::Key(qtKey));
         QCoreApplication::processEvents();
         QCOMPARE(Selected(*w), group);
         if (placeable) {
             const Point corner =
                 PointerCellOrigin({std::int16_t(group.x()), std::int16_t(group.y())}, 6);
-            QCOMPARE(QCursor::pos(), w->board()->mapToGlobal(QPoint(corner.x + 5, corner.y + 8)));
+            QCOMPARE(QCursor::pos(),
+                     Parts(w).board()->mapToGlobal(QPoint(corner.x + 5, corner.y + 8)));
         } else {
             QCOMPARE(QCursor::pos(), pointer);
             // The next step goes on from the stepped position.
-            QTest::keyClick(w->board(), Qt::Key_Left);
+            QTest::keyClick(Parts(w).board(), Qt::Key_Left);
             QCOMPARE(Selected(*w).x(), group.x() - 1);
         }
     }
@@ -405,14 +406,14 @@ private slots:
         QFETCH(int, lastRow);
         QFETCH(QPoint, afterDown);
         auto w = Open();
-        w->SetPointerPlaceable(false);
+        Parts(w).SetPointerPlaceable(false);
         DealUnsolved(*w, lastRow);
         // Any other key keeps a pointer of unknown place where it is.
-        QTest::keyClick(w->board(), Qt::Key_Space);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Space);
         QCOMPARE(Selected(*w), QPoint(-1, -1));
-        QTest::keyClick(w->board(), Qt::Key(qtKey));
+        QTest::keyClick(Parts(w).board(), Qt::Key(qtKey));
         QCOMPARE(Selected(*w), QPoint(0, 1));
-        QTest::keyClick(w->board(), Qt::Key_Down);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Down);
         QCOMPARE(Selected(*w), afterDown);
     }
 
@@ -428,7 +429,7 @@ private slots:
     void arrowsFromEveryGroup() {
         QFETCH(bool, placeable);
         auto w = Open();
-        w->SetPointerPlaceable(placeable);
+        Parts(w).SetPointerPlaceable(placeable);
         for (int lastRow = kMinLastRow; lastRow <= kMaxLastRow; ++lastRow) {
             DealUnsolved(*w, lastRow);
             for (int k = 1; k <= GroupCount(lastRow); ++k) {
@@ -444,7 +445,7 @@ private slots:
                         MoveOver(*w, QPointF(c.x, c.y));
                     QCOMPARE(Selected(*w), QPoint(from.slot, from.row));
                     const QPoint pointer = QCursor::pos();
-                    QTest::keyClick(w->board(), qtKey);
+                    QTest::keyClick(Parts(w).board(), qtKey);
                     QCoreApplication::processEvents();
                     const GroupAddress to = ArrowStep(from, arrow, lastRow).value_or(from);
                     QCOMPARE(Selected(*w), QPoint(to.slot, to.row));
@@ -463,19 +464,19 @@ private slots:
     void arrowWithThePointerOffTheWindow() {
         auto w = Open();
         DealUnsolved(*w, 3);
-        const QPoint outside = w->board()->mapToGlobal(QPoint(-40, 40));
+        const QPoint outside = Parts(w).board()->mapToGlobal(QPoint(-40, 40));
         QCursor::setPos(outside);
         QCoreApplication::processEvents();
-        QTest::keyClick(w->board(), Qt::Key_Left);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Left);
         QCoreApplication::processEvents();
         QCOMPARE(Selected(*w), QPoint(0, 1));
         const Point c = PointerCellCentre({0, 1}, 3);
-        QCOMPARE(QCursor::pos(), w->board()->mapToGlobal(QPoint(c.x, c.y)));
+        QCOMPARE(QCursor::pos(), Parts(w).board()->mapToGlobal(QPoint(c.x, c.y)));
         // (0, 1) is the apex of 4 rows: nothing lies above it.
-        QTest::keyClick(w->board(), Qt::Key_Up);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Up);
         QCoreApplication::processEvents();
         QCOMPARE(Selected(*w), QPoint(0, 1));
-        QCOMPARE(QCursor::pos(), w->board()->mapToGlobal(QPoint(c.x, c.y)));
+        QCOMPARE(QCursor::pos(), Parts(w).board()->mapToGlobal(QPoint(c.x, c.y)));
     }
 
     // After a deal the group under a resting pointer is selected, as if the
@@ -501,21 +502,21 @@ private slots:
         QFETCH(QPoint, at);
         QFETCH(QPoint, group);
         auto w = Open();
-        w->SetPointerPlaceable(placeable);
+        Parts(w).SetPointerPlaceable(placeable);
         if (placeable)
             PointAt(*w, at);
         else
             MoveOver(*w, at);
         // Scrambled boards only: a solved one selects nothing.
-        QTest::keyClick(w->board(), Qt::Key_Backspace);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Backspace);
         do {
-            QTest::keyClick(w->board(), Qt::Key(qtKey));
+            QTest::keyClick(Parts(w).board(), Qt::Key(qtKey));
             QCoreApplication::processEvents();
-        } while (w->game().isSolved());
+        } while (Parts(w).game().isSolved());
         QCOMPARE(Selected(*w), group);
-        const int before = w->game().position().moveCount;
-        QTest::keyClick(w->board(), Qt::Key_Delete);
-        QCOMPARE(w->game().position().moveCount, before + (group.x() >= 0 ? 1 : 0));
+        const int before = Parts(w).game().position().moveCount;
+        QTest::keyClick(Parts(w).board(), Qt::Key_Delete);
+        QCOMPARE(Parts(w).game().position().moveCount, before + (group.x() >= 0 ? 1 : 0));
         QVERIFY(WaitForRest(*w));
     }
 
@@ -532,15 +533,16 @@ private slots:
         QFETCH(bool, placeable);
         QFETCH(QPoint, group);
         auto w = Open();
-        w->SetPointerPlaceable(placeable);
+        Parts(w).SetPointerPlaceable(placeable);
         DealUnsolved(*w, 6);
         const QPointF at(90, 40);  // group (0, 1)
-        QEnterEvent enter(at, w->board()->mapTo(w.get(), at), w->board()->mapToGlobal(at));
-        QCoreApplication::sendEvent(w->board(), &enter);
+        QEnterEvent enter(at, Parts(w).board()->mapTo(w.get(), at),
+                          Parts(w).board()->mapToGlobal(at));
+        QCoreApplication::sendEvent(Parts(w).board(), &enter);
         QCOMPARE(Selected(*w), group);
         if (!placeable) {
             // The entry counts as the pointer's place: arrows step on from it.
-            QTest::keyClick(w->board(), Qt::Key_Down);
+            QTest::keyClick(Parts(w).board(), Qt::Key_Down);
             QCOMPARE(Selected(*w), QPoint(1, 2));
         }
     }
@@ -569,28 +571,29 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, mods);
         QFETCH(int, zoom);
         auto w = Open();
-        w->SetPointerPlaceable(placeable);
+        Parts(w).SetPointerPlaceable(placeable);
         PointAt(*w, {2, 2});
         for (int z = 1; z < zoom; ++z)
-            QTest::keyClick(w->board(), Qt::Key_Equal, Qt::ControlModifier);
+            QTest::keyClick(Parts(w).board(), Qt::Key_Equal, Qt::ControlModifier);
         DealUnsolved(*w, lastRow);
-        const std::vector<GroupTurn> way = HintedWay(w->game().position(), 1);
+        const std::vector<GroupTurn> way = HintedWay(Parts(w).game().position(), 1);
         QCOMPARE(way.size(), 1u);
         const GroupTurn hint = way[0];
         const QPoint pointer = QCursor::pos();
 
-        QTest::keyClick(w->board(), Qt::Key_H, mods);
-        const Game& g = w->game();
+        QTest::keyClick(Parts(w).board(), Qt::Key_H, mods);
+        const Game& g = Parts(w).game();
         // The answer comes from the solver's worker.
         QTRY_COMPARE(g.position().moveCount, 1);
         QCOMPARE(g.position().turns.back(), hint);
         QCOMPARE(Selected(*w), QPoint(hint.group.slot, hint.group.row));
         const Point view = GroupViewOrigin(hint.group, lastRow);
         const QPoint centre(view.x + 40, view.y + 41);
-        QCOMPARE(QCursor::pos(), placeable ? w->board()->mapToGlobal(centre * zoom) : pointer);
+        QCOMPARE(QCursor::pos(),
+                 placeable ? Parts(w).board()->mapToGlobal(centre * zoom) : pointer);
         // The arrows step on from the hinted group, wherever the pointer
         // could not follow.
-        QTest::keyClick(w->board(), Qt::Key_Down);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Down);
         QCoreApplication::processEvents();
         const GroupAddress below = ArrowStep(hint.group, Arrow::Down, lastRow).value_or(hint.group);
         QCOMPARE(Selected(*w), QPoint(below.slot, below.row));
@@ -603,18 +606,18 @@ private slots:
         auto w = Open();
         PointAt(*w, {2, 2});
         DealUnsolved(*w, 6);
-        const Game& g = w->game();
-        QTest::keyClick(w->board(), Qt::Key_H);
-        QTest::keyClick(w->board(), Qt::Key_H);
+        const Game& g = Parts(w).game();
+        QTest::keyClick(Parts(w).board(), Qt::Key_H);
+        QTest::keyClick(Parts(w).board(), Qt::Key_H);
         QTRY_COMPARE(g.position().moveCount, 1);
         QTest::qWait(100);
         QCOMPARE(g.position().moveCount, 1);
         QVERIFY(WaitForRest(*w));
 
-        QTest::keyClick(w->board(), Qt::Key_H);
-        w->PointerMovedTo({90, 40});
+        QTest::keyClick(Parts(w).board(), Qt::Key_H);
+        Parts(w).PointerMovedTo({90, 40});
         QVERIFY(g.selection());
-        QTest::keyClick(w->board(), Qt::Key_Delete);  // turns before the answer comes
+        QTest::keyClick(Parts(w).board(), Qt::Key_Delete);  // turns before the answer comes
         QVERIFY(WaitForRest(*w));
         QTest::qWait(100);
         QCOMPARE(g.position().moveCount, 2);
@@ -626,21 +629,21 @@ private slots:
         auto w = Open();
         PointAt(*w, {2, 2});
         DealUnsolved(*w, 3);
-        const Game& g = w->game();
-        QTest::keyClick(w->board(), Qt::Key_Right);
+        const Game& g = Parts(w).game();
+        QTest::keyClick(Parts(w).board(), Qt::Key_Right);
         QVERIFY(g.selection());
-        QTest::keyClick(w->board(), Qt::Key_Delete);
-        QTest::keyClick(w->board(), Qt::Key_PageDown);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Delete);
+        QTest::keyClick(Parts(w).board(), Qt::Key_PageDown);
         QVERIFY(WaitForRest(*w));
         QCOMPARE(g.position().moveCount, 2);
-        QTest::keyClick(w->board(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(WaitForRest(*w));
         QCOMPARE(g.position().moveCount, 1);
         const Position before = g.position();
         const std::vector<GroupTurn> way = HintedWay(before, 1);
         QCOMPARE(way.size(), 1u);
 
-        QTest::keyClick(w->board(), Qt::Key_H);
+        QTest::keyClick(Parts(w).board(), Qt::Key_H);
         QTRY_COMPARE(g.position().moveCount, 2);
         QCOMPARE(g.position().turns.back(), way[0]);
         QVERIFY(g.deal().hinted);
@@ -652,12 +655,12 @@ private slots:
             QMessageBox* box = WaitForCompletion(*w);
             QVERIFY(box);
             QTest::keyClick(box, Qt::Key_Return);
-            QTRY_VERIFY(!w->platform().completionMessage());
+            QTRY_VERIFY(!Parts(w).platform().completionMessage());
         }
-        QTest::keyClick(w->board(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(WaitForRest(*w));
         QCOMPARE(g.position(), before);
-        QTest::keyClick(w->board(), Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(WaitForRest(*w));
         QCOMPARE(g.position(), hinted);
     }
@@ -665,10 +668,10 @@ private slots:
     void hintKeyOnASolvedBoardDoesNothing() {
         auto w = Open();
         PointAt(*w, {90, 40});
-        emit w->gameMenu()->aboutToShow();
+        emit Parts(w).gameMenu()->aboutToShow();
         const QPoint pointer = QCursor::pos();
-        QTest::keyClick(w->board(), Qt::Key_H);
-        const Game& g = w->game();
+        QTest::keyClick(Parts(w).board(), Qt::Key_H);
+        const Game& g = Parts(w).game();
         QCOMPARE(g.position().moveCount, 0);
         QCOMPARE(Selected(*w), QPoint(-1, -1));
         QVERIFY(g.isSolved());
@@ -683,10 +686,10 @@ private slots:
         int closed = 0;
         connect(w.get(), &MainWindow::closed, this, [&] { ++closed; });
         PointAt(*w, {2, 2});
-        QTest::keyClick(w->board(), Qt::Key_Q, Qt::ControlModifier);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(closed, 1);
         QVERIFY(!w->isVisible());
-        QCOMPARE(w->game().phase(), Phase::NoBoard);
+        QCOMPARE(Parts(w).game().phase(), Phase::NoBoard);
         QCOMPARE(StoreContents(), QByteArray());
     }
 
@@ -707,7 +710,7 @@ private slots:
         auto w = Open();
         PointAt(*w, {2, 2});
         DealUnsolved(*w, lastRow);
-        const Game& g = w->game();
+        const Game& g = Parts(w).game();
         const std::vector<GroupTurn> way = HintedWay(g.position(), 40);
         QVERIFY(!way.empty());
         QVERIFY(way.size() < 40u);
@@ -715,8 +718,8 @@ private slots:
         // A press while the answer to the last is on its way does nothing:
         // each press here waits for the turn of the one before.
         for (std::size_t presses = 0; presses < way.size(); ++presses) {
-            QVERIFY(!w->platform().completionMessage());
-            QTest::keyClick(w->board(), Qt::Key_H);
+            QVERIFY(!Parts(w).platform().completionMessage());
+            QTest::keyClick(Parts(w).board(), Qt::Key_H);
             QTRY_COMPARE(g.position().moveCount, int(presses + 1));
             if (duringTheAnimation) {
                 QTest::qWait(70);
@@ -728,7 +731,7 @@ private slots:
         QMessageBox* box = WaitForCompletion(*w);
         QVERIFY(box);
         box->accept();
-        QTRY_VERIFY(!w->platform().completionMessage());
+        QTRY_VERIFY(!Parts(w).platform().completionMessage());
         QVERIFY(g.isSolved());
         QCOMPARE(g.phase(), Phase::Ready);
         QCOMPARE(g.position().moveCount, int(way.size()));

@@ -41,14 +41,14 @@ private slots:
     void window() {
         auto w = Open();
         QCOMPARE(w->windowTitle(), QStringLiteral("Vuvoza"));
-        QCOMPARE(w->board()->geometry().size(), QSize(192, 152));
-        QCOMPARE(w->board()->geometry().top(), w->menuBar()->geometry().bottom() + 1);
+        QCOMPARE(Parts(w).board()->geometry().size(), QSize(192, 152));
+        QCOMPARE(Parts(w).board()->geometry().top(), w->menuBar()->geometry().bottom() + 1);
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(!w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(!w->windowIcon().isNull());
         QCOMPARE(w->frameGeometry().center(), w->screen()->availableGeometry().center());
-        QCOMPARE(QApplication::focusWidget(), w->board());
-        QCOMPARE(w->board()->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(QApplication::focusWidget(), Parts(w).board());
+        QCOMPARE(Parts(w).board()->cursor().shape(), Qt::ArrowCursor);
     }
 
     void menus() {
@@ -58,17 +58,17 @@ private slots:
         QCOMPARE(bar[0]->text(), QStringLiteral("Game(&G)"));
         QCOMPARE(bar[1]->text(), QStringLiteral("Layers(&L)"));
         QCOMPARE(bar[2]->text(), QStringLiteral("(&?)"));
-        QCOMPARE(bar[2], w->action(Command::About));
+        QCOMPARE(bar[2], Parts(w).action(Command::About));
         QVERIFY(bar[2]->menu() == nullptr);
         QVERIFY(bar[2]->shortcut().isEmpty());
-        QVERIFY(w->action(Command::ColourSafeTiles)->isCheckable());
-        QVERIFY(w->action(Command::FullScreen)->isCheckable());
+        QVERIFY(Parts(w).action(Command::ColourSafeTiles)->isCheckable());
+        QVERIFY(Parts(w).action(Command::FullScreen)->isCheckable());
 
         // Each size once: its digit, with no key beside it that says the same.
-        const QList<QAction*> layers = w->layersMenu()->actions();
+        const QList<QAction*> layers = Parts(w).layersMenu()->actions();
         QCOMPARE(layers.size(), 4);
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(layers[i], w->action(SizeCommand(i + 3)));
+            QCOMPARE(layers[i], Parts(w).action(SizeCommand(i + 3)));
             QCOMPARE(layers[i]->iconText(), QString::number(i + 4));
             QVERIFY(layers[i]->shortcut().isEmpty());
             QVERIFY(layers[i]->isCheckable());
@@ -84,33 +84,33 @@ private slots:
         const auto outcome = [](int item, bool byKey) {
             ClearStore();
             auto w = Open();
-            w->platform().Seed(7);
+            Parts(w).platform().Seed(7);
             DealUnsolved(*w, 6);
             PointAt(*w, {90, 40});
             for (int turn = 0; turn < 2; ++turn) {
-                w->ButtonPressed(Qt::LeftButton);
+                Parts(w).ButtonPressed(Qt::LeftButton);
                 if (!WaitForRest(*w)) qFatal("the turn never ended");
             }
-            w->action(Command::Undo)->trigger();
-            QAction* a = w->gameMenu()->actions()[item];
-            const Game& g = w->game();
+            Parts(w).action(Command::Undo)->trigger();
+            QAction* a = Parts(w).gameMenu()->actions()[item];
+            const Game& g = Parts(w).game();
             const int moves = g.position().moveCount;
             if (byKey)
-                QTest::keyClick(w->board(), a->shortcut()[0].key(),
+                QTest::keyClick(Parts(w).board(), a->shortcut()[0].key(),
                                 a->shortcut()[0].keyboardModifiers());
             else
                 a->trigger();
-            if (a == w->action(Command::Hint) &&
+            if (a == Parts(w).action(Command::Hint) &&
                 !QTest::qWaitFor([&] { return g.position().moveCount != moves; }, 5000))
                 qFatal("the hint never came");
             if (!WaitForRest(*w)) qFatal("the turn never ended");
-            return std::tuple(g.phase(), g.position(), g.lastRow(), w->zoom(), Selected(*w),
+            return std::tuple(g.phase(), g.position(), g.lastRow(), Parts(w).zoom(), Selected(*w),
                               OpenWindow<KeysWindow>() != nullptr, w->isVisible());
         };
         QList<std::pair<int, QString>> keyed;  // the item and the key it shows
         {
             const auto w = Open();
-            const QList<QAction*> items = w->gameMenu()->actions();
+            const QList<QAction*> items = Parts(w).gameMenu()->actions();
             for (int i = 0; i < items.size(); ++i)
                 if (!items[i]->shortcut().isEmpty())
                     keyed.append({i, items[i]->shortcut().toString()});
@@ -126,62 +126,62 @@ private slots:
     // is to take back; a size change undone brings the size back everywhere.
     void undoAndRedo() {
         auto w = Open();
-        QAction* undo = w->action(Command::Undo);
-        QAction* redo = w->action(Command::Redo);
+        QAction* undo = Parts(w).action(Command::Undo);
+        QAction* redo = Parts(w).action(Command::Redo);
         QVERIFY(!undo->isEnabled() && !redo->isEnabled());
         const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m) {
-            QTest::keyClick(w->board(), k, m);
+            QTest::keyClick(Parts(w).board(), k, m);
             QVERIFY(WaitForRest(*w));
         };
         key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w->game().phase(), Phase::NoBoard);  // nothing to take back, nothing dealt
+        QCOMPARE(Parts(w).game().phase(), Phase::NoBoard);  // nothing to take back, nothing dealt
 
         DealUnsolved(*w, 6);
-        const Position dealt = w->game().position();
+        const Position dealt = Parts(w).game().position();
         PointAt(*w, {90, 40});
-        w->ButtonPressed(Qt::RightButton);
+        Parts(w).ButtonPressed(Qt::RightButton);
         QVERIFY(WaitForRest(*w));
-        const Position turned = w->game().position();
+        const Position turned = Parts(w).game().position();
         QVERIFY(undo->isEnabled() && !redo->isEnabled());
 
         key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w->game().position(), dealt);
+        QCOMPARE(Parts(w).game().position(), dealt);
         QVERIFY(redo->isEnabled());
         key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(w->game().position(), turned);
+        QCOMPARE(Parts(w).game().position(), turned);
         key(Qt::Key_Z, Qt::ControlModifier);
         key(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(w->game().position(), turned);
+        QCOMPARE(Parts(w).game().position(), turned);
         QVERIFY(!redo->isEnabled());
 
         key(Qt::Key_5, {});
-        QCOMPARE(w->game().lastRow(), 4);
-        QVERIFY(w->action(Command::Size5)->isChecked());
+        QCOMPARE(Parts(w).game().lastRow(), 4);
+        QVERIFY(Parts(w).action(Command::Size5)->isChecked());
         key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w->game().position(), turned);
-        QVERIFY(w->action(Command::Size7)->isChecked());
-        QVERIFY(!w->action(Command::Size5)->isChecked());
-        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
-        QCOMPARE(w->settings().Value("Property/Layers"), std::optional<std::string>("6"));
+        QCOMPARE(Parts(w).game().position(), turned);
+        QVERIFY(Parts(w).action(Command::Size7)->isChecked());
+        QVERIFY(!Parts(w).action(Command::Size5)->isChecked());
+        QVERIFY(Parts(w).settings().WaitWritten(std::chrono::seconds(5)));
+        QCOMPARE(Parts(w).settings().Value("Property/Layers"), std::optional<std::string>("6"));
         // As after a deal: the group under the resting pointer.
         QCOMPARE(Selected(*w), QPoint(0, 1));
 
         // Back to the first deal after the title screen, where undo stops.
         while (undo->isEnabled()) undo->trigger();
-        QCOMPARE(w->game().position(), dealt);
+        QCOMPARE(Parts(w).game().position(), dealt);
         QVERIFY(redo->isEnabled());
     }
 
     void keysWindow() {
         auto w = Open();
-        QTest::keyClick(w->board(), Qt::Key_F1);
+        QTest::keyClick(Parts(w).board(), Qt::Key_F1);
         QPointer<KeysWindow> keys = vuvoza::testing::OpenWindow<KeysWindow>();
         QVERIFY(keys);
         QVERIFY(keys->isVisible());
         QVERIFY(!keys->isModal());
         QCOMPARE(keys->parentWidget(), w.get());
-        QCOMPARE(w->game().phase(), Phase::NoBoard);
-        w->action(Command::Keys)->trigger();
+        QCOMPARE(Parts(w).game().phase(), Phase::NoBoard);
+        Parts(w).action(Command::Keys)->trigger();
         QCOMPARE(vuvoza::testing::OpenWindow<KeysWindow>(), keys.data());
 
         const QList<KeysWindow::Row> rows = KeysWindow::Rows();
@@ -214,9 +214,9 @@ private slots:
     // and no item shows its digit a second time as its key.
     void layersMenuMarksOnlyTheCurrentSize() {
         auto w = Open();
-        w->action(Command::Size5)->trigger();
+        Parts(w).action(Command::Size5)->trigger();
         QCursor::setPos(w->mapToGlobal(QPoint(-50, -50)));  // no item under the pointer
-        QMenu* menu = w->layersMenu();
+        QMenu* menu = Parts(w).layersMenu();
         menu->popup(w->mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         const QImage shot = menu->grab().toImage();
@@ -229,7 +229,7 @@ private slots:
         const QRect inside =
             QRect(QPoint(0, 0), shot.size()).adjusted(frame, frame, -frame, -frame);
         for (int i = 0; i < 4; ++i) {
-            QRect item = menu->actionGeometry(w->action(SizeCommand(i + 3))) & inside;
+            QRect item = menu->actionGeometry(Parts(w).action(SizeCommand(i + 3))) & inside;
             const QRgb background = shot.pixel(item.right() - 1, item.center().y());
             // The other half, where an item shows its key, is empty: the
             // number is the key, and shows once.
@@ -293,9 +293,10 @@ private slots:
         QFETCH(QPoint, group);
         auto w = Open();
         DealUnsolved(*w, lastRow);
-        w->PointerMovedTo(at);
+        Parts(w).PointerMovedTo(at);
         QCOMPARE(Selected(*w), group);
-        QCOMPARE(w->board()->cursor().shape(), group.x() >= 0 ? Qt::CrossCursor : Qt::ArrowCursor);
+        QCOMPARE(Parts(w).board()->cursor().shape(),
+                 group.x() >= 0 ? Qt::CrossCursor : Qt::ArrowCursor);
     }
 
     void nothingSelectedOnUnplayableBoards_data() {
@@ -307,23 +308,23 @@ private slots:
     void nothingSelectedOnUnplayableBoards() {
         QFETCH(bool, dealt);
         auto w = Open();
-        if (dealt) emit w->gameMenu()->aboutToShow();
+        if (dealt) emit Parts(w).gameMenu()->aboutToShow();
         PointAt(*w, {90, 40});
-        w->PointerMovedTo({90, 40});
+        Parts(w).PointerMovedTo({90, 40});
         QCOMPARE(Selected(*w), QPoint(-1, -1));
-        QCOMPARE(w->board()->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(Parts(w).board()->cursor().shape(), Qt::ArrowCursor);
     }
 
     void moveWithinCellKeepsTheTurnGoing() {
         auto w = Open();
         DealUnsolved(*w, 6);
-        w->PointerMovedTo({90, 40});
-        w->ButtonPressed(Qt::LeftButton);
-        w->PointerMovedTo({95, 45});
-        QVERIFY(w->game().isAnimating());
-        QVERIFY(w->game().turnAngle() != 0.0f);
-        w->PointerMovedTo({120, 80});
-        QCOMPARE(w->game().turnAngle(), 0.0f);
+        Parts(w).PointerMovedTo({90, 40});
+        Parts(w).ButtonPressed(Qt::LeftButton);
+        Parts(w).PointerMovedTo({95, 45});
+        QVERIFY(Parts(w).game().isAnimating());
+        QVERIFY(Parts(w).game().turnAngle() != 0.0f);
+        Parts(w).PointerMovedTo({120, 80});
+        QCOMPARE(Parts(w).game().turnAngle(), 0.0f);
         QVERIFY(WaitForRest(*w));
     }
 
@@ -357,11 +358,11 @@ private slots:
             QTest::mouseDClick(w->windowHandle(), button, {}, at);
         else
             QTest::mouseClick(w->windowHandle(), button, {}, at);
-        const Position& p = w->game().position();
+        const Position& p = Parts(w).game().position();
         QCOMPARE(p.moveCount, turns);
         QCOMPARE(p.turns.back().clockwise, clockwise);
         QVERIFY(WaitForRest(*w));
-        QCOMPARE(w->game().turnAngle(), 0.0f);
+        QCOMPARE(Parts(w).game().turnAngle(), 0.0f);
     }
 
     void tripleClickTurnsThreeTimes() {
@@ -371,7 +372,7 @@ private slots:
         const QPoint at = InWindow(*w, {90, 40});
         QTest::mouseDClick(w->windowHandle(), Qt::RightButton, {}, at);
         QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, at);
-        QCOMPARE(w->game().position().moveCount, 3);
+        QCOMPARE(Parts(w).game().position().moveCount, 3);
         QVERIFY(WaitForRest(*w));
     }
 
@@ -385,7 +386,7 @@ private slots:
         const QPoint miss = InWindow(*w, {84, 45}), hit = InWindow(*w, {88, 45});
         QTest::mouseMove(win, hit);
         QTest::mouseClick(win, Qt::LeftButton, {}, hit);
-        QCOMPARE(w->game().position().turns.back().clockwise, false);
+        QCOMPARE(Parts(w).game().position().turns.back().clockwise, false);
         // Timed by hand: QTest spaces its own presses so that they never pair.
         const QPoint global = win->mapToGlobal(QPoint());
         ulong t = 1'000'000;
@@ -397,13 +398,13 @@ private slots:
         QTest::mouseMove(win, miss);
         send(miss, QEvent::MouseButtonPress, Qt::RightButton);
         send(miss, QEvent::MouseButtonRelease, Qt::NoButton);
-        QCOMPARE(w->game().position().moveCount, 1);
+        QCOMPARE(Parts(w).game().position().moveCount, 1);
         QTest::mouseMove(win, hit);
         QCOMPARE(Selected(*w), QPoint(0, 1));
         send(hit, QEvent::MouseButtonPress, Qt::RightButton);  // reported as a double click
         send(hit, QEvent::MouseButtonRelease, Qt::NoButton);
-        QCOMPARE(w->game().position().moveCount, 2);
-        QCOMPARE(w->game().position().turns.back().clockwise, true);
+        QCOMPARE(Parts(w).game().position().moveCount, 2);
+        QCOMPARE(Parts(w).game().position().turns.back().clockwise, true);
         QVERIFY(WaitForRest(*w));
     }
 
@@ -422,13 +423,13 @@ private slots:
         // On no group, also for the deal: it selects under a resting pointer.
         PointAt(*w, {2, 2});
         if (!title) DealUnsolved(*w, 6);
-        const Position before = w->game().position();
+        const Position before = Parts(w).game().position();
         const QPoint at = InWindow(*w, {2, 2});
         if (dbl)
             QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, at);
         else
             QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
-        const Game& g = w->game();
+        const Game& g = Parts(w).game();
         QCOMPARE(g.phase(), Phase::Ready);
         QCOMPARE(g.position().moveCount, 0);
         QCOMPARE(Selected(*w), QPoint(-1, -1));
@@ -445,7 +446,7 @@ private slots:
     void inputStormKeepsTheBoardWhole() {
         auto w = Open();
         DealUnsolved(*w, 6);
-        QWidget* c = w->board();
+        QWidget* c = Parts(w).board();
         constexpr int kRounds = 4000;
         for (int i = 0; i < kRounds; ++i) {
             const QPointF p(90 + i % 2, 40);  // both in the cell of (0, 1)
@@ -460,7 +461,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(WaitForRest(*w));
 
-        const Game& g = w->game();
+        const Game& g = Parts(w).game();
         const Position& p = g.position();
         QCOMPARE(g.turnAngle(), 0.0f);
         QCOMPARE(p.moveCount, 1);
@@ -507,23 +508,23 @@ private slots:
         DealUnsolved(*w, 6);
         PointAt(*w, {90, 40});
         for (QChar k : keys) {
-            if (k == u'i') QTest::keyClick(w->board(), Qt::Key_Equal, Qt::ControlModifier);
-            if (k == u'o') QTest::keyClick(w->board(), Qt::Key_Minus, Qt::ControlModifier);
-            if (k == u'r') QTest::keyClick(w->board(), Qt::Key_0, Qt::ControlModifier);
+            if (k == u'i') QTest::keyClick(Parts(w).board(), Qt::Key_Equal, Qt::ControlModifier);
+            if (k == u'o') QTest::keyClick(Parts(w).board(), Qt::Key_Minus, Qt::ControlModifier);
+            if (k == u'r') QTest::keyClick(Parts(w).board(), Qt::Key_0, Qt::ControlModifier);
         }
-        QCOMPARE(w->zoom(), zoom);
-        QCOMPARE(w->board()->size(), QSize(192, 152) * zoom);
+        QCOMPARE(Parts(w).zoom(), zoom);
+        QCOMPARE(Parts(w).board()->size(), QSize(192, 152) * zoom);
         QCOMPARE(w->width(), 192 * zoom);
-        QCOMPARE(w->board()->geometry().bottom(), w->height() - 1);
+        QCOMPARE(Parts(w).board()->geometry().bottom(), w->height() - 1);
         QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
-        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(20)));
+        QVERIFY(Parts(w).settings().WaitWritten(std::chrono::seconds(20)));
         QCOMPARE(StoreContents().contains(QByteArray("Zoom=") + QByteArray::number(zoom)), stored);
         // Nothing of the game changed, and the selection has followed the
         // pointer, which now points elsewhere on the board: the same place
         // once more changes nothing.
-        QCOMPARE(w->game().position().moveCount, 0);
+        QCOMPARE(Parts(w).game().position().moveCount, 0);
         const QPoint before = Selected(*w);
-        w->PointerMovedTo(QPointF(w->board()->mapFromGlobal(QCursor::pos())) / zoom);
+        Parts(w).PointerMovedTo(QPointF(Parts(w).board()->mapFromGlobal(QCursor::pos())) / zoom);
         QCOMPARE(Selected(*w), before);
         // The window grew about its centre: the pointer that was on (0, 1)
         // now names another cell.
@@ -535,21 +536,21 @@ private slots:
     void zoomedPictureAndPointer() {
         auto w = Open();
         DealUnsolved(*w, 6);
-        w->Zoom(zoom::Step::In);
+        Parts(w).Zoom(zoom::Step::In);
         PointAt(*w, {2 * 90, 2 * 40});
         QCOMPARE(Selected(*w), QPoint(0, 1));
-        const QImage shot = w->board()->grab().toImage();
+        const QImage shot = Parts(w).board()->grab().toImage();
         QCOMPARE(shot.size(), QSize(384, 304));
-        const Surface& s = w->pictures().window;
+        const Surface& s = Parts(w).pictures().window;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
                 if (shot.pixel(x, y) != (0xFF000000u | s.at(x / 2, y / 2)))
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
         // A right click on the group turns it; a step is one cell of the zoomed board.
         QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, InWindow(*w, {180, 80}));
-        QCOMPARE(w->game().position().moveCount, 1);
+        QCOMPARE(Parts(w).game().position().moveCount, 1);
         const QPoint before = QCursor::pos();
-        QTest::keyClick(w->board(), Qt::Key_Down);
+        QTest::keyClick(Parts(w).board(), Qt::Key_Down);
         QCoreApplication::processEvents();
         QCOMPARE(QCursor::pos(), before + QPoint(0, 36));
         QCOMPARE(Selected(*w), QPoint(1, 2));
@@ -571,36 +572,36 @@ private slots:
         QFETCH(int, which);
         QFETCH(bool, byKey);
         auto w = Open();
-        QMenu* menu = which == 0 ? w->gameMenu() : w->layersMenu();
+        QMenu* menu = which == 0 ? Parts(w).gameMenu() : Parts(w).layersMenu();
         // The board must be dealt by the time the menu is about to drop down.
         bool sawBoardFirst = false;
         connect(menu, &QMenu::aboutToShow, menu,
-                [&] { sawBoardFirst = w->game().phase() == Phase::Ready; });
+                [&] { sawBoardFirst = Parts(w).game().phase() == Phase::Ready; });
         if (byKey)
-            QTest::keyClick(w->board(), which == 0 ? Qt::Key_G : Qt::Key_L, Qt::AltModifier);
+            QTest::keyClick(Parts(w).board(), which == 0 ? Qt::Key_G : Qt::Key_L, Qt::AltModifier);
         else
             QTest::mouseClick(w->menuBar(), Qt::LeftButton, {},
                               w->menuBar()->actionGeometry(menu->menuAction()).center());
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(sawBoardFirst);
-        QCOMPARE(w->game().phase(), Phase::Ready);
-        QVERIFY(w->game().isSolved());
-        QCOMPARE(w->game().position().moveCount, 0);
+        QCOMPARE(Parts(w).game().phase(), Phase::Ready);
+        QVERIFY(Parts(w).game().isSolved());
+        QCOMPARE(Parts(w).game().position().moveCount, 0);
         menu->close();
         QCoreApplication::processEvents();
 
         // Opening it again later deals nothing.
         DealUnsolved(*w, 6);
-        const Position before = w->game().position();
-        emit w->gameMenu()->aboutToShow();
-        emit w->layersMenu()->aboutToShow();
-        QCOMPARE(w->game().position(), before);
+        const Position before = Parts(w).game().position();
+        emit Parts(w).gameMenu()->aboutToShow();
+        emit Parts(w).layersMenu()->aboutToShow();
+        QCOMPARE(Parts(w).game().position(), before);
     }
 
     void aboutDealsNothing() {
         auto w = Open();
-        w->action(Command::About)->trigger();
-        QCOMPARE(w->game().phase(), Phase::NoBoard);
+        Parts(w).action(Command::About)->trigger();
+        QCOMPARE(Parts(w).game().phase(), Phase::NoBoard);
         QVERIFY(OpenWindow<AboutDialog>());
         OpenWindow<AboutDialog>()->close();
         QCoreApplication::processEvents();
@@ -608,9 +609,9 @@ private slots:
 
     void shuffleFromTheTitle() {
         auto w = Open();
-        w->action(Command::Shuffle)->trigger();
-        QCOMPARE(w->game().phase(), Phase::Ready);
-        QVERIFY(w->game().isShufflePending());
+        Parts(w).action(Command::Shuffle)->trigger();
+        QCOMPARE(Parts(w).game().phase(), Phase::Ready);
+        QVERIFY(Parts(w).game().isShufflePending());
     }
 
     // --- Painting -----------------------------------------------------------
@@ -628,13 +629,13 @@ private slots:
         QFETCH(qreal, ratio);
         auto w = Open();
         DealUnsolved(*w, 6);
-        w->PointerMovedTo({90, 40});
+        Parts(w).PointerMovedTo({90, 40});
         const int n = int(ratio);
         QImage shot(192 * n, 152 * n, QImage::Format_RGB32);
         shot.setDevicePixelRatio(ratio);
         shot.fill(Qt::magenta);
-        w->board()->render(&shot);
-        const Surface& s = w->pictures().window;
+        Parts(w).board()->render(&shot);
+        const Surface& s = Parts(w).pictures().window;
         for (int y = 0; y < 152 * n; ++y)
             for (int x = 0; x < 192 * n; ++x)
                 if (shot.pixel(x, y) != (0xFF000000u | s.at(x / n, y / n)))
@@ -646,17 +647,17 @@ private slots:
     // group.
     void completionMessage() {
         auto w = Open();
-        Session& s = w->session();
-        const Game& g = w->game();
+        Session& s = Parts(w).session();
+        const Game& g = Parts(w).game();
         const GroupAddress a{0, 1};
         Position away = SolvedPosition(6);
         ApplyDealTurn(away, {a, true});
         s.ShowPosition(away);
-        w->PointerMovedTo({90, 40});
+        Parts(w).PointerMovedTo({90, 40});
         QCOMPARE(Selected(*w), QPoint(0, 1));
-        w->ButtonPressed(Qt::LeftButton);  // back: solved
+        Parts(w).ButtonPressed(Qt::LeftButton);  // back: solved
         QVERIFY(g.isSolved());
-        QVERIFY2(!w->platform().completionMessage(), "not before the last frame");
+        QVERIFY2(!Parts(w).platform().completionMessage(), "not before the last frame");
 
         QMessageBox* box = WaitForCompletion(*w);
         QVERIFY(box);
@@ -674,20 +675,20 @@ private slots:
         const int titleWidth = metrics.horizontalAdvance(box->windowTitle()) + 5 * metrics.height();
         QVERIFY2(box->width() >= titleWidth,
                  qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(titleWidth)));
-        QCOMPARE(w->board()->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(Parts(w).board()->cursor().shape(), Qt::ArrowCursor);
 
-        w->ButtonPressed(Qt::RightButton);
-        w->action(Command::Shuffle)->trigger();
+        Parts(w).ButtonPressed(Qt::RightButton);
+        Parts(w).action(Command::Shuffle)->trigger();
         QCOMPARE(g.position().moveCount, 1);
         QVERIFY(g.isSolved());
         QCOMPARE(Selected(*w), QPoint(0, 1));  // lifted until dismissed
 
         QTest::keyClick(box, Qt::Key_Return);
-        QTRY_VERIFY(!w->platform().completionMessage());
+        QTRY_VERIFY(!Parts(w).platform().completionMessage());
         QCOMPARE(Selected(*w), QPoint(-1, -1));
         QVERIFY(!g.isShufflePending());
         QVERIFY(g.takesInput());
-        QCOMPARE(w->board()->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(Parts(w).board()->cursor().shape(), Qt::ArrowCursor);
     }
 
     // --- Records --------------------------------------------------------------
@@ -734,18 +735,18 @@ private slots:
         QFETCH(QString, record);
         if (!file.isEmpty()) WriteStore(file);
         auto w = Open();
-        const std::string key = "Records/" + std::to_string(w->game().rows());
+        const std::string key = "Records/" + std::to_string(Parts(w).game().rows());
         QMessageBox* box = CompleteShuffledDeal(*w, turns, hinted ? By::Hint : By::Player);
         QVERIFY(box);
-        QCOMPARE(w->game().position().moveCount, turns);
-        QCOMPARE(w->game().deal().hinted, hinted);
+        QCOMPARE(Parts(w).game().position().moveCount, turns);
+        QCOMPARE(Parts(w).game().deal().hinted, hinted);
         QCOMPARE(box->text(), u"完成しました"_s);
         QCOMPARE(box->informativeText(), line);
         QVERIFY(LineBeneathIsOneLine(*box));
-        QCOMPARE(QString::fromStdString(w->settings().Value(key).value_or("")), record);
+        QCOMPARE(QString::fromStdString(Parts(w).settings().Value(key).value_or("")), record);
         box->accept();
         w->close();
-        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
+        QVERIFY(Parts(w).settings().WaitWritten(std::chrono::seconds(5)));
         const bool written = !record.isEmpty() && !file.contains(record.toLatin1());
         // The deal counts as played whatever its record; the records section
         // is written only for a new one.
@@ -769,49 +770,49 @@ private slots:
         QMessageBox* box = CompleteShuffledDeal(*w, 3);
         QVERIFY(box);
         box->accept();
-        QTRY_VERIFY(!w->platform().completionMessage());
-        const std::string key = "Records/" + std::to_string(w->game().rows());
-        const std::optional<std::string> first = w->settings().Value(key);
+        QTRY_VERIFY(!Parts(w).platform().completionMessage());
+        const std::string key = "Records/" + std::to_string(Parts(w).game().rows());
+        const std::optional<std::string> first = Parts(w).settings().Value(key);
         QVERIFY(first && first->starts_with("3:"));
-        Session& s = w->session();
-        const Game& g = w->game();
+        Session& s = Parts(w).session();
+        const Game& g = Parts(w).game();
         s.Undo();
         QVERIFY(WaitForRest(*w));
         const GroupTurn last = g.deal().redo.back();
         s.Play({last.group, !last.clockwise});
         s.Play(last);
         s.Play(last);
-        QTRY_VERIFY(w->platform().completionMessage());
+        QTRY_VERIFY(Parts(w).platform().completionMessage());
         QCOMPARE(g.position().moveCount, 5);
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        QCOMPARE(w->platform().completionMessage()->informativeText(),
+        QCOMPARE(Parts(w).platform().completionMessage()->informativeText(),
                  u"5 手で完成。記録は 3 手（"_s + today + u"）"_s);
-        QCOMPARE(w->settings().Value(key), first);
+        QCOMPARE(Parts(w).settings().Value(key), first);
     }
 
     // A hinted turn taken back still marks the deal: solved by the player
     // after it, the board sets no record.
     void recordsHintTakenBack() {
         auto w = Open();
-        Session& s = w->session();
-        const Game& g = w->game();
-        w->action(Command::Shuffle)->trigger();
+        Session& s = Parts(w).session();
+        const Game& g = Parts(w).game();
+        Parts(w).action(Command::Shuffle)->trigger();
         const GroupTurn first{{0, 1}, true}, second{{1, 2}, true};
         Position away = SolvedPosition(g.lastRow());
         ApplyDealTurn(away, first);
         ApplyDealTurn(away, second);
         s.ShowPosition(away);
-        w->action(Command::Hint)->trigger();
+        Parts(w).action(Command::Hint)->trigger();
         QTRY_COMPARE(g.position().moveCount, 1);
         QVERIFY(WaitForRest(*w));
-        w->action(Command::Undo)->trigger();
+        Parts(w).action(Command::Undo)->trigger();
         QCOMPARE(g.position(), away);
         s.Play({second.group, false});
         s.Play({first.group, false});
         QMessageBox* box = WaitForCompletion(*w);
         QVERIFY(box);
         QCOMPARE(box->informativeText(), u"2 手で完成。ヒントを使った完成は記録されません"_s);
-        QCOMPARE(w->settings().Value("Records/7"), std::nullopt);
+        QCOMPARE(Parts(w).settings().Value("Records/7"), std::nullopt);
     }
 
     // Game → Statistics: a modeless window with the table of the four sizes,
@@ -821,9 +822,9 @@ private slots:
         WriteStore("[Records]\n5=12:2026-01-02\n6=0:2026-01-02\n7=x\n");
         auto w = Open();
         double now = 100;
-        w->session().SetClocks(
+        Parts(w).session().SetClocks(
             {[&now] { return now; }, [] { return std::string("2027-01-02T10:15:30+01:00"); }});
-        w->action(Command::Records)->trigger();
+        Parts(w).action(Command::Records)->trigger();
         QPointer<RecordsDialog> d = OpenWindow<RecordsDialog>();
         QVERIFY(d);
         QVERIFY(d->isVisible());
@@ -849,20 +850,20 @@ private slots:
                     table->viewport()->rect().contains(table->visualItemRect(table->item(r, c))));
 
         // A third of a turn from home, solved by two more after 75 seconds.
-        w->action(Command::Shuffle)->trigger();
-        Position away = SolvedPosition(w->game().lastRow());
+        Parts(w).action(Command::Shuffle)->trigger();
+        Position away = SolvedPosition(Parts(w).game().lastRow());
         ApplyDealTurn(away, {{0, 1}, true});
-        w->session().ShowPosition(away);
+        Parts(w).session().ShowPosition(away);
         now += 75;
-        w->session().Play({{0, 1}, true});
-        w->session().Play({{0, 1}, true});
+        Parts(w).session().Play({{0, 1}, true});
+        Parts(w).session().Play({{0, 1}, true});
         QMessageBox* box = WaitForCompletion(*w);
         QVERIFY(box);
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         QCOMPARE(cells(), u"4 段|—|—|—|—|5 段|12 手|2026-01-02|—|—|6 段|—|—|—|—|7 段|2 手|"_s +
                               today + u"|—|01:15"_s);
         box->accept();
-        w->action(Command::Records)->trigger();
+        Parts(w).action(Command::Records)->trigger();
         QCOMPARE(OpenWindow<RecordsDialog>(), d.data());
         QTest::keyClick(d, Qt::Key_Escape);
         QTRY_VERIFY(!d);
@@ -889,35 +890,35 @@ private slots:
         QFETCH(int, input);
         QFETCH(bool, dealt);
         auto w = Open();
-        const Game& g = w->game();
+        const Game& g = Parts(w).game();
         if (dealt) {
             DealUnsolved(*w, 6);
-            w->PointerMovedTo({90, 40});
+            Parts(w).PointerMovedTo({90, 40});
         }
         const auto state = [&] { return std::tuple(g.phase(), g.position(), Selected(*w)); };
         const auto before = state();
         // The deal is kept before Quit; nothing after it changes the store.
-        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(20)));
+        QVERIFY(Parts(w).settings().WaitWritten(std::chrono::seconds(20)));
         const QByteArray stored = StoreContents();
         QCOMPARE(stored.isEmpty(), !dealt);
-        w->action(Command::Quit)->trigger();
+        Parts(w).action(Command::Quit)->trigger();
         switch (input) {
-            case 0: w->KeyPressed({Qt::Key_5, {}, 5}); break;
-            case 1: w->KeyPressed({Qt::Key_4, Qt::KeypadModifier, {}}); break;
-            case 2: w->KeyPressed({Qt::Key_Backspace, {}, {}}); break;
-            case 3: w->KeyPressed({Qt::Key_Down, {}, {}}); break;
-            case 4: w->ButtonPressed(Qt::LeftButton); break;
-            case 5: w->DoubleClicked(Qt::LeftButton); break;
-            case 6: w->PointerMovedTo({100, 94}); break;
-            case 7: emit w->gameMenu()->aboutToShow(); break;
-            case 8: emit w->layersMenu()->aboutToShow(); break;
-            case 9: w->action(Command::Shuffle)->trigger(); break;
-            case 10: w->action(Command::Size4)->trigger(); break;
-            case 11: w->action(Command::About)->trigger(); break;
+            case 0: Parts(w).KeyPressed({Qt::Key_5, {}, 5}); break;
+            case 1: Parts(w).KeyPressed({Qt::Key_4, Qt::KeypadModifier, {}}); break;
+            case 2: Parts(w).KeyPressed({Qt::Key_Backspace, {}, {}}); break;
+            case 3: Parts(w).KeyPressed({Qt::Key_Down, {}, {}}); break;
+            case 4: Parts(w).ButtonPressed(Qt::LeftButton); break;
+            case 5: Parts(w).DoubleClicked(Qt::LeftButton); break;
+            case 6: Parts(w).PointerMovedTo({100, 94}); break;
+            case 7: emit Parts(w).gameMenu()->aboutToShow(); break;
+            case 8: emit Parts(w).layersMenu()->aboutToShow(); break;
+            case 9: Parts(w).action(Command::Shuffle)->trigger(); break;
+            case 10: Parts(w).action(Command::Size4)->trigger(); break;
+            case 11: Parts(w).action(Command::About)->trigger(); break;
         }
         QCoreApplication::processEvents();
         QVERIFY(state() == before);
-        QVERIFY(w->settings().WaitWritten(std::chrono::seconds(20)));
+        QVERIFY(Parts(w).settings().WaitWritten(std::chrono::seconds(20)));
         QCOMPARE(StoreContents(), stored);
         QCOMPARE(QFileInfo::exists(ConfigFile()), dealt);
         QVERIFY(!OpenWindow<AboutDialog>());
@@ -933,22 +934,22 @@ private slots:
         QFETCH(bool, closeButton);
         auto w = Open();
         DealUnsolved(*w, 6);
-        w->PointerMovedTo({90, 40});
+        Parts(w).PointerMovedTo({90, 40});
         QSignalSpy closed(w.get(), &MainWindow::closed);
-        w->ButtonPressed(Qt::LeftButton);
+        Parts(w).ButtonPressed(Qt::LeftButton);
         QTest::qWait(60);
-        QVERIFY(w->game().isAnimating());
+        QVERIFY(Parts(w).game().isAnimating());
         if (closeButton)
             w->windowHandle()->close();
         else
-            w->action(Command::Quit)->trigger();
+            Parts(w).action(Command::Quit)->trigger();
         QCOMPARE(closed.count(), 1);
         // Abandoned, not finished: the angle never reaches 0.
-        const float angle = w->game().turnAngle();
+        const float angle = Parts(w).game().turnAngle();
         QVERIFY(angle != 0.0f);
-        QVERIFY(!w->game().isAnimating());
+        QVERIFY(!Parts(w).game().isAnimating());
         QTest::qWait(100);
-        QCOMPARE(w->game().turnAngle(), angle);
+        QCOMPARE(Parts(w).game().turnAngle(), angle);
     }
 
     // Ctrl+Q quits from every window of the game that can have the keyboard:
@@ -971,10 +972,10 @@ private slots:
         if (window == 0) {
             active = CompleteShuffledDeal(*w, 2);
         } else {
-            if (window == 1) QTest::keyClick(w->board(), Qt::Key_F1);
-            if (window == 2) w->action(Command::Records)->trigger();
+            if (window == 1) QTest::keyClick(Parts(w).board(), Qt::Key_F1);
+            if (window == 2) Parts(w).action(Command::Records)->trigger();
             for (int times = 0; window == 3 && times < 2; ++times)
-                w->action(Command::About)->trigger();
+                Parts(w).action(Command::About)->trigger();
             active = window == 1   ? static_cast<QWidget*>(OpenWindow<KeysWindow>())
                      : window == 2 ? static_cast<QWidget*>(OpenWindow<RecordsDialog>())
                                    : OpenWindow<AboutDialog>();
@@ -985,9 +986,9 @@ private slots:
         QTest::keyClick(active, Qt::Key_Q, Qt::ControlModifier);
         QTRY_COMPARE(closed.count(), 1);
         QVERIFY(!w->isVisible());
-        QTRY_VERIFY(!w->platform().completionMessage());
+        QTRY_VERIFY(!Parts(w).platform().completionMessage());
         if (window == 0) {
-            QVERIFY(w->settings().WaitWritten(std::chrono::seconds(5)));
+            QVERIFY(Parts(w).settings().WaitWritten(std::chrono::seconds(5)));
             QVERIFY(StoreContents().contains("[Records]"));
         }
     }

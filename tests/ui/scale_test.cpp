@@ -21,6 +21,7 @@
 #include <cmath>
 #include <memory>
 
+#include "tests/support/window_parts.h"
 #include "ui/main_window.h"
 
 using namespace vuvoza;
@@ -52,36 +53,36 @@ std::unique_ptr<MainWindow> Open(int zoom) {
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the window was never exposed");
     if (zoom == 0) {
-        w->SetFullScreen(true);
+        Parts(w).SetFullScreen(true);
         const QSize screen = w->screen()->geometry().size();
         if (!QTest::qWaitFor([&] { return w->size() == screen; })) qFatal("full screen never came");
-        w->session().ChooseRows(7);
-        do w->action(Command::Shuffle)->trigger();
-        while (w->game().isSolved());
+        Parts(w).session().ChooseRows(7);
+        do Parts(w).action(Command::Shuffle)->trigger();
+        while (Parts(w).game().isSolved());
         return w;
     }
     // From 1x: at a fractional ratio a first start may open larger.
-    w->Zoom(zoom::Step::Reset);
-    for (int z = 1; z < zoom; ++z) w->Zoom(zoom::Step::In);
-    if (w->zoom() != zoom) qFatal("the screen holds no %dx", zoom);
-    w->session().ChooseRows(7);
-    do w->action(Command::Shuffle)->trigger();
-    while (w->game().isSolved());
+    Parts(w).Zoom(zoom::Step::Reset);
+    for (int z = 1; z < zoom; ++z) Parts(w).Zoom(zoom::Step::In);
+    if (Parts(w).zoom() != zoom) qFatal("the screen holds no %dx", zoom);
+    Parts(w).session().ChooseRows(7);
+    do Parts(w).action(Command::Shuffle)->trigger();
+    while (Parts(w).game().isSolved());
     return w;
 }
 
 // Where the picture starts in the board widget, in device pixels: centred
 // where the widget is wider (a menu bar wider than the board).
 QPoint Origin(const MainWindow& w) {
-    return {zoom::Origin(w.board()->width(), kClientWidth, w.zoom(), g_ratio),
-            zoom::Origin(w.board()->height(), kClientHeight, w.zoom(), g_ratio)};
+    return {zoom::Origin(Parts(w).board()->width(), kClientWidth, Parts(w).zoom(), g_ratio),
+            zoom::Origin(Parts(w).board()->height(), kClientHeight, Parts(w).zoom(), g_ratio)};
 }
 
 // A pointer movement as the platform reports one at device pixel (dx, dy) of
 // the picture: in the window's logical pixels, exactly.
 void MoveToDevicePixel(MainWindow& w, int dx, int dy) {
-    const QPointF at =
-        QPointF(w.board()->mapTo(&w, QPoint())) + QPointF(QPoint(dx, dy) + Origin(w)) / g_ratio;
+    const QPointF at = QPointF(Parts(w).board()->mapTo(&w, QPoint())) +
+                       QPointF(QPoint(dx, dy) + Origin(w)) / g_ratio;
     QMouseEvent e(QEvent::MouseMove, at, at, w.windowHandle()->mapToGlobal(at), Qt::NoButton,
                   Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.windowHandle(), &e);
@@ -89,7 +90,7 @@ void MoveToDevicePixel(MainWindow& w, int dx, int dy) {
 
 // The selected group as (slot, row), or (-1, -1) for none.
 QPoint Selected(const MainWindow& w) {
-    const std::optional<GroupAddress> g = w.game().selection();
+    const std::optional<GroupAddress> g = Parts(w).game().selection();
     return g ? QPoint(g->slot, g->row) : QPoint(-1, -1);
 }
 
@@ -121,20 +122,20 @@ private slots:
     void blocks() {
         QFETCH(int, zoom);
         auto w = Open(zoom);
-        w->PointerMovedTo({90, 40});
-        const QImage shot = w->board()->grab().toImage();
-        const int b = w->zoom() * g_whole;
+        Parts(w).PointerMovedTo({90, 40});
+        const QImage shot = Parts(w).board()->grab().toImage();
+        const int b = Parts(w).zoom() * g_whole;
         const QRect picture(Origin(*w), QSize(192, 152) * b);
         QVERIFY(shot.width() >= picture.width());
         if (zoom == 0) {
             // The largest whole zoom the screen holds below the menu bar.
             QVERIFY(shot.width() < picture.width() + 192 * g_whole ||
                     shot.height() < picture.height() + 152 * g_whole);
-            QCOMPARE(w->board()->width(), w->screen()->geometry().width());
+            QCOMPARE(Parts(w).board()->width(), w->screen()->geometry().width());
         } else {
             QVERIFY(shot.height() - picture.height() <= g_whole);
         }
-        const Surface& s = w->pictures().window;
+        const Surface& s = Parts(w).pictures().window;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
                 if (shot.pixel(x, y) !=
@@ -174,7 +175,7 @@ private slots:
         QFETCH(QPoint, before);
         QFETCH(QPoint, after);
         auto w = Open(zoom);
-        const int b = w->zoom() * g_whole;
+        const int b = Parts(w).zoom() * g_whole;
         const int edge = boundary * b;             // the first device pixel past it
         const int across = 90 * b, down = 82 * b;  // inside the cell on the other axis
         for (int d : {edge - 1, edge}) {
@@ -200,14 +201,14 @@ private slots:
         auto w = Open(1);
         const QPoint inCell = QPoint(90 * g_whole + 1, 82 * g_whole) + Origin(*w);  // in (2, 3)
         const QPointF at =
-            QPointF(w->board()->mapTo(w.get(), QPoint())) + QPointF(inCell) / g_ratio;
+            QPointF(Parts(w).board()->mapTo(w.get(), QPoint())) + QPointF(inCell) / g_ratio;
         QCursor::setPos(w->windowHandle()->mapToGlobal(at).toPoint());
         QCoreApplication::processEvents();
         MoveToDevicePixel(*w, inCell.x() - Origin(*w).x(), inCell.y() - Origin(*w).y());
         QCOMPARE(Selected(*w), QPoint(2, 3));
         w->move(w->pos() + QPoint(24, 0));  // now in (0, 3)
-        QTest::keyClick(w->board(), Qt::Key_Right);
-        const QPointF now = w->board()->mapFromGlobal(QPointF(QCursor::pos()));
+        QTest::keyClick(Parts(w).board(), Qt::Key_Right);
+        const QPointF now = Parts(w).board()->mapFromGlobal(QPointF(QCursor::pos()));
         const GroupAddress g = PointerCell(zoom::ToClient(now.x(), 1, g_ratio, Origin(*w).x()),
                                            zoom::ToClient(now.y(), 1, g_ratio, Origin(*w).y()), 6);
         QCOMPARE(QPoint(g.slot, g.row), QPoint(3, 3));
@@ -219,8 +220,8 @@ private slots:
     void everyMenuTitleShown() {
         auto w = Open(1);
         for (int zoom = 1; zoom <= g_largest; ++zoom) {
-            if (zoom > 1) w->Zoom(zoom::Step::In);
-            QCOMPARE(w->zoom(), zoom);
+            if (zoom > 1) Parts(w).Zoom(zoom::Step::In);
+            QCOMPARE(Parts(w).zoom(), zoom);
             QCoreApplication::processEvents();
             const QMenuBar* bar = w->menuBar();
             const auto* overflow = bar->findChild<QToolButton*>(u"qt_menubar_ext_button"_s);
@@ -228,7 +229,7 @@ private slots:
             for (QAction* a : bar->actions())
                 QVERIFY2(bar->rect().contains(bar->actionGeometry(a)),
                          qPrintable(QStringLiteral("%1 at %2x").arg(a->text()).arg(zoom)));
-            QCOMPARE(w->board()->width(), w->width());
+            QCOMPARE(Parts(w).board()->width(), w->width());
         }
     }
 
@@ -237,8 +238,9 @@ private slots:
     // logical pixels, which the largest zoom allows for.
     void zoomStopsAtTheScreen() {
         auto w = Open(1);
-        for (int i = 0; i < 4; ++i) QTest::keyClick(w->board(), Qt::Key_Equal, Qt::ControlModifier);
-        QCOMPARE(w->zoom(), g_largest);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(Parts(w).board(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(Parts(w).zoom(), g_largest);
         QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
     }
 
@@ -249,7 +251,7 @@ private slots:
         f.write("[Property]\nZoom=4\n");
         f.close();
         auto w = std::make_unique<MainWindow>(PatternSheet());
-        QCOMPARE(w->zoom(), std::min(g_largest, 4));
+        QCOMPARE(Parts(w).zoom(), std::min(g_largest, 4));
         w.reset();
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("[Property]\nZoom=4\n"));

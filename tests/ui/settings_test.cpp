@@ -77,16 +77,16 @@ private slots:
     void emptyStoreStaysEmpty() {
         {
             auto w = Open();
-            QCOMPARE(w->game().lastRow(), 6);
-            QCOMPARE(w->game().phase(), Phase::NoBoard);
-            QVERIFY(w->action(SizeCommand(6))->isChecked());
+            QCOMPARE(Parts(w).game().lastRow(), 6);
+            QCOMPARE(Parts(w).game().phase(), Phase::NoBoard);
+            QVERIFY(Parts(w).action(SizeCommand(6))->isChecked());
             // Choosing the checked item: still checked, nothing dealt or written.
-            w->action(SizeCommand(6))->trigger();
-            QVERIFY(w->action(SizeCommand(6))->isChecked());
-            QCOMPARE(w->game().phase(), Phase::NoBoard);
+            Parts(w).action(SizeCommand(6))->trigger();
+            QVERIFY(Parts(w).action(SizeCommand(6))->isChecked());
+            QCOMPARE(Parts(w).game().phase(), Phase::NoBoard);
             // A solved deal keeps no game.
-            emit w->gameMenu()->aboutToShow();
-            QCOMPARE(w->game().phase(), Phase::Ready);
+            emit Parts(w).gameMenu()->aboutToShow();
+            QCOMPARE(Parts(w).game().phase(), Phase::Ready);
             w->close();
         }
         QVERIFY(!QFile::exists(ConfigFile()));
@@ -96,22 +96,23 @@ private slots:
     void chosenSizeIsStoredAndRestored() {
         {
             auto w = Open();
-            w->action(SizeCommand(4))->trigger();
-            QCOMPARE(w->game().lastRow(), 4);
-            QCOMPARE(w->game().phase(), Phase::Ready);
-            QVERIFY(w->game().isSolved());
+            Parts(w).action(SizeCommand(4))->trigger();
+            QCOMPARE(Parts(w).game().lastRow(), 4);
+            QCOMPARE(Parts(w).game().phase(), Phase::Ready);
+            QVERIFY(Parts(w).game().isSolved());
             for (int i = 0; i < 4; ++i)
-                QCOMPARE(w->action(SizeCommand(i + 3))->isChecked(), i == 1);
+                QCOMPARE(Parts(w).action(SizeCommand(i + 3))->isChecked(), i == 1);
             // On disk already, not only when the window goes.
-            QVERIFY(w->settings().WaitWritten(kPatience));
+            QVERIFY(Parts(w).settings().WaitWritten(kPatience));
             QVERIFY(StoreContents().contains("Layers=4"));
         }
         auto w = Open();
-        QCOMPARE(w->game().lastRow(), 4);
-        for (int i = 0; i < 4; ++i) QCOMPARE(w->action(SizeCommand(i + 3))->isChecked(), i == 1);
-        emit w->gameMenu()->aboutToShow();
-        QCOMPARE(w->game().lastRow(), 4);
-        QCOMPARE(w->game().phase(), Phase::Ready);
+        QCOMPARE(Parts(w).game().lastRow(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(Parts(w).action(SizeCommand(i + 3))->isChecked(), i == 1);
+        emit Parts(w).gameMenu()->aboutToShow();
+        QCOMPARE(Parts(w).game().lastRow(), 4);
+        QCOMPARE(Parts(w).game().phase(), Phase::Ready);
     }
 
     // The menu item switches the tiles on the screen at once, and the choice
@@ -121,26 +122,26 @@ private slots:
         QImage standard, colourSafe;
         {
             auto w = Open();
-            QAction* item = w->action(Command::ColourSafeTiles);
+            QAction* item = Parts(w).action(Command::ColourSafeTiles);
             QVERIFY(item->isCheckable() && !item->isChecked());
-            standard = w->board()->grab().toImage();
+            standard = Parts(w).board()->grab().toImage();
             item->trigger();
             QVERIFY(item->isChecked());
-            QCOMPARE(w->pictures().tileColours(), sheet::TileColours::ColourSafe);
-            colourSafe = w->board()->grab().toImage();
+            QCOMPARE(Parts(w).pictures().tileColours(), sheet::TileColours::ColourSafe);
+            colourSafe = Parts(w).board()->grab().toImage();
             QVERIFY(colourSafe != standard);
-            QCOMPARE(w->game().phase(), Phase::NoBoard);
-            QVERIFY(w->settings().WaitWritten(kPatience));
+            QCOMPARE(Parts(w).game().phase(), Phase::NoBoard);
+            QVERIFY(Parts(w).settings().WaitWritten(kPatience));
             QVERIFY(StoreContents().contains("ColourSafeTiles=true"));
         }
         auto w = Open();
-        QAction* item = w->action(Command::ColourSafeTiles);
+        QAction* item = Parts(w).action(Command::ColourSafeTiles);
         QVERIFY(item->isChecked());
-        QCOMPARE(w->board()->grab().toImage(), colourSafe);
+        QCOMPARE(Parts(w).board()->grab().toImage(), colourSafe);
         item->trigger();
         QVERIFY(!item->isChecked());
-        QCOMPARE(w->board()->grab().toImage(), standard);
-        QVERIFY(w->settings().WaitWritten(kPatience));
+        QCOMPARE(Parts(w).board()->grab().toImage(), standard);
+        QVERIFY(Parts(w).settings().WaitWritten(kPatience));
         QVERIFY(StoreContents().contains("ColourSafeTiles=false"));
     }
 
@@ -149,58 +150,60 @@ private slots:
     // nothing.
     void keptGameComesBackAfterARestart() {
         const auto press = [](MainWindow& w, GroupAddress g, bool clockwise) {
-            const Point at = PointerCellCentre(g, w.game().lastRow());
-            w.PointerMovedTo(QPointF(at.x, at.y));
-            w.ButtonPressed(clockwise ? Qt::RightButton : Qt::LeftButton);
+            const Point at = PointerCellCentre(g, Parts(w).game().lastRow());
+            Parts(w).PointerMovedTo(QPointF(at.x, at.y));
+            Parts(w).ButtonPressed(clockwise ? Qt::RightButton : Qt::LeftButton);
         };
         Position dealt, played;
         {
             auto w = Open();
             DealUnsolved(*w, 4);
-            dealt = w->game().position();
+            dealt = Parts(w).game().position();
             for (const GroupTurn t :
                  {GroupTurn{{0, 2}, true}, GroupTurn{{1, 2}, false}, GroupTurn{{4, 3}, true}})
                 press(*w, t.group, t.clockwise);
-            w->action(Command::Undo)->trigger();
+            Parts(w).action(Command::Undo)->trigger();
             QVERIFY(WaitForRest(*w));
-            played = w->game().position();
+            played = Parts(w).game().position();
             QCOMPARE(played.moveCount, 2);
-            QVERIFY(w->settings().WaitWritten(kPatience));
+            QVERIFY(Parts(w).settings().WaitWritten(kPatience));
             QVERIFY(StoreContents().contains("[Game]\nKept5=2:4:"));
             // Destroyed without Quit, as a session that ends takes it.
         }
         {
             auto w = Open();
-            w->action(SizeCommand(4))->trigger();  // the first deal of its size brings it back
-            QCOMPARE(w->game().position(), played);
-            QVERIFY(w->action(SizeCommand(4))->isChecked());
-            QVERIFY(w->action(Command::Redo)->isEnabled());
-            w->action(Command::Undo)->trigger();
-            w->action(Command::Undo)->trigger();
+            Parts(w)
+                .action(SizeCommand(4))
+                ->trigger();  // the first deal of its size brings it back
+            QCOMPARE(Parts(w).game().position(), played);
+            QVERIFY(Parts(w).action(SizeCommand(4))->isChecked());
+            QVERIFY(Parts(w).action(Command::Redo)->isEnabled());
+            Parts(w).action(Command::Undo)->trigger();
+            Parts(w).action(Command::Undo)->trigger();
             QVERIFY(WaitForRest(*w));
-            QCOMPARE(w->game().position(), dealt);
-            QVERIFY2(!w->action(Command::Undo)->isEnabled(), "the kept deal is the first");
-            w->action(Command::Redo)->trigger();
+            QCOMPARE(Parts(w).game().position(), dealt);
+            QVERIFY2(!Parts(w).action(Command::Undo)->isEnabled(), "the kept deal is the first");
+            Parts(w).action(Command::Redo)->trigger();
             QVERIFY(WaitForRest(*w));
-            QCOMPARE(w->game().position().moveCount, 1);
+            QCOMPARE(Parts(w).game().position().moveCount, 1);
 
             // Home by the deal's turns taken back, the player's first; a deal
             // can pass the solved board on its way, and there the way ends.
-            std::vector<GroupTurn> home = w->game().position().turns;
+            std::vector<GroupTurn> home = Parts(w).game().position().turns;
             std::reverse(home.begin(), home.end());
             for (const GroupTurn t : home) {
-                if (w->game().isSolved()) break;
+                if (Parts(w).game().isSolved()) break;
                 press(*w, t.group, !t.clockwise);
             }
-            QVERIFY(w->game().isSolved());
-            QVERIFY(w->settings().WaitWritten(kPatience));
+            QVERIFY(Parts(w).game().isSolved());
+            QVERIFY(Parts(w).settings().WaitWritten(kPatience));
             QVERIFY(!StoreContents().contains("Kept5="));
             QVERIFY(WaitForCompletion(*w));
-            w->platform().completionMessage()->accept();
+            Parts(w).platform().completionMessage()->accept();
         }
         auto w = Open();
-        emit w->gameMenu()->aboutToShow();
-        QVERIFY(w->game().isSolved());
+        emit Parts(w).gameMenu()->aboutToShow();
+        QVERIFY(Parts(w).game().isSolved());
     }
 
     void storedValues_data() {
@@ -325,17 +328,18 @@ private slots:
             const bool unreadable = QByteArray(QTest::currentDataTag()).startsWith("kept game: ");
             QCOMPARE(said.Text().count("vuvoza: the kept game is unreadable ("),
                      unreadable ? 1 : 0);
-            QCOMPARE(w->game().lastRow(), lastRow);
-            QCOMPARE(w->zoom(), zoom);
-            QCOMPARE(w->pictures().tileColours() == sheet::TileColours::ColourSafe, colourSafe);
-            QCOMPARE(w->action(Command::ColourSafeTiles)->isChecked(), colourSafe);
-            QCOMPARE(w->board()->size(), QSize(192, 152) * zoom);
+            QCOMPARE(Parts(w).game().lastRow(), lastRow);
+            QCOMPARE(Parts(w).zoom(), zoom);
+            QCOMPARE(Parts(w).pictures().tileColours() == sheet::TileColours::ColourSafe,
+                     colourSafe);
+            QCOMPARE(Parts(w).action(Command::ColourSafeTiles)->isChecked(), colourSafe);
+            QCOMPARE(Parts(w).board()->size(), QSize(192, 152) * zoom);
             for (int i = 0; i < 4; ++i)
-                QCOMPARE(w->action(SizeCommand(i + 3))->isChecked(), i == lastRow - 3);
-            emit w->gameMenu()->aboutToShow();
-            QCOMPARE(w->game().lastRow(), lastRow);
-            QCOMPARE(w->game().isSolved(), kept < 0);
-            if (kept >= 0) QCOMPARE(w->game().position().moveCount, kept);
+                QCOMPARE(Parts(w).action(SizeCommand(i + 3))->isChecked(), i == lastRow - 3);
+            emit Parts(w).gameMenu()->aboutToShow();
+            QCOMPARE(Parts(w).game().lastRow(), lastRow);
+            QCOMPARE(Parts(w).game().isSolved(), kept < 0);
+            if (kept >= 0) QCOMPARE(Parts(w).game().position().moveCount, kept);
             w->close();
         }
         QCOMPARE(StoreContents(), file);
@@ -385,7 +389,8 @@ private slots:
         {
             auto w = Open();
             QStringList column;
-            for (const QStringList& row : RecordsDialog::Rows(w->settings())) column << row[1];
+            for (const QStringList& row : RecordsDialog::Rows(Parts(w).settings()))
+                column << row[1];
             QCOMPARE(column.join(u'|'), turns);
             w->close();
         }
@@ -426,13 +431,13 @@ private slots:
         QLockFile other(ConfigFile() + QStringLiteral(".lock"));
         QVERIFY(other.tryLock(0));
         auto w = Open();
-        w->action(SizeCommand(3))->trigger();
-        QCOMPARE(w->game().lastRow(), 3);
-        QCOMPARE(w->game().phase(), Phase::Ready);
-        QVERIFY(!w->settings().WaitWritten(200ms));
+        Parts(w).action(SizeCommand(3))->trigger();
+        QCOMPARE(Parts(w).game().lastRow(), 3);
+        QCOMPARE(Parts(w).game().phase(), Phase::Ready);
+        QVERIFY(!Parts(w).settings().WaitWritten(200ms));
         QCOMPARE(StoreContents(), file);
         other.unlock();
-        QVERIFY(w->settings().WaitWritten(kPatience));
+        QVERIFY(Parts(w).settings().WaitWritten(kPatience));
         QCOMPARE(StoreContents(), QByteArray("[Property]\nLayers=3\n"));
     }
 
@@ -446,10 +451,10 @@ private slots:
         auto w = Open();
         DealUnsolved(*w, 3);
         const Point at = PointerCellCentre(ShuffleEntry(1), 3);
-        w->PointerMovedTo(QPointF(at.x, at.y));
-        w->ButtonPressed(Qt::LeftButton);
+        Parts(w).PointerMovedTo(QPointF(at.x, at.y));
+        Parts(w).ButtonPressed(Qt::LeftButton);
         QVERIFY(WaitForRest(*w));
-        QVERIFY(w->settings().WaitWritten(kPatience));
+        QVERIFY(Parts(w).settings().WaitWritten(kPatience));
         QVERIFY(StoreContents().contains("[Game]\nKept4=2:3:"));
         QVERIFY(!QFile::exists(lock.fileName()));
     }
@@ -459,14 +464,14 @@ private slots:
     void twoGamesOnOneHomeKeepEachOthersChoices() {
         WriteStore("[Property]\nLayers=5\n");
         auto a = Open();
-        a->action(Command::ColourSafeTiles)->trigger();
-        QVERIFY(a->settings().WaitWritten(kPatience));
+        Parts(a).action(Command::ColourSafeTiles)->trigger();
+        QVERIFY(Parts(a).settings().WaitWritten(kPatience));
         auto b = Open();
-        QVERIFY(b->action(Command::ColourSafeTiles)->isChecked());
-        b->action(Command::ColourSafeTiles)->trigger();
-        QVERIFY(b->settings().WaitWritten(kPatience));
-        a->action(SizeCommand(4))->trigger();
-        QVERIFY(a->settings().WaitWritten(kPatience));
+        QVERIFY(Parts(b).action(Command::ColourSafeTiles)->isChecked());
+        Parts(b).action(Command::ColourSafeTiles)->trigger();
+        QVERIFY(Parts(b).settings().WaitWritten(kPatience));
+        Parts(a).action(SizeCommand(4))->trigger();
+        QVERIFY(Parts(a).settings().WaitWritten(kPatience));
         QCOMPARE(StoreContents(), QByteArray("[Property]\nLayers=4\nColourSafeTiles=false\n"));
     }
 };

@@ -64,12 +64,13 @@ private slots:
     // at once.
     void windowShowsTheFigures() {
         auto w = Open();
-        w->session().SetClocks({[] { return 0.0; }, [] { return "2027-01-02T10:15:30+01:00"s; }});
+        Parts(w).session().SetClocks(
+            {[] { return 0.0; }, [] { return "2027-01-02T10:15:30+01:00"s; }});
         QMessageBox* box = CompleteShuffledDeal(*w, 3);
         QVERIFY(box);
         box->accept();
-        QTRY_VERIFY(!w->platform().completionMessage());
-        w->action(Command::Records)->trigger();
+        QTRY_VERIFY(!Parts(w).platform().completionMessage());
+        Parts(w).action(Command::Records)->trigger();
         QPointer<RecordsDialog> d = OpenWindow<RecordsDialog>();
         QVERIFY(d);
         QCOMPARE(d->groups()->count(), 1);
@@ -84,7 +85,7 @@ private slots:
         box = CompleteShuffledDeal(*w, 1);
         QVERIFY(box);
         box->accept();
-        QTRY_VERIFY(!w->platform().completionMessage());
+        QTRY_VERIFY(!Parts(w).platform().completionMessage());
         QCOMPARE(d->chart()->points().size(), std::size_t{2});
         QCOMPARE(figure(1), u"2"_s);
         QCOMPARE(figure(2), u"1 手"_s);

@@ -35,7 +35,7 @@ void Tap(MainWindow& w, QPoint at) {
 // Whether the held mark rings (0, 1)'s pointer cell: white just outside it,
 // black just inside.
 bool MarkShown(MainWindow& w) {
-    const QImage shot = w.board()->grab().toImage();
+    const QImage shot = Parts(w).board()->grab().toImage();
     const Point cell = PointerCellOrigin({0, 1}, 6);
     return shot.pixel(cell.x - 1, cell.y + 5) == 0xFFFFFFFFu &&
            shot.pixel(cell.x, cell.y + 5) == 0xFF000000u;
@@ -43,8 +43,8 @@ bool MarkShown(MainWindow& w) {
 
 // Whether the screen shows exactly the window surface.
 bool ShowsSurface(MainWindow& w) {
-    const QImage shot = w.board()->grab().toImage();
-    const Surface& s = w.pictures().window;
+    const QImage shot = Parts(w).board()->grab().toImage();
+    const Surface& s = Parts(w).pictures().window;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             if (shot.pixel(x, y) != (0xFF000000u | s.at(x, y))) return false;
@@ -122,10 +122,10 @@ private slots:
                 touch().move(0, InWindow(*w, kOff), win);
                 QVERIFY(!MarkShown(*w));
             }
-            QCOMPARE(w->game().position().moveCount, 0);
+            QCOMPARE(Parts(w).game().position().moveCount, 0);
             touch().release(0, InWindow(*w, sequence == u"long press" ? kOn : kOff), win);
         }
-        const Position& p = w->game().position();
+        const Position& p = Parts(w).game().position();
         QCOMPARE(p.moveCount, turns);
         if (turns > 0) {
             QCOMPARE(p.turns.back().group, (GroupAddress{0, 1}));
@@ -140,10 +140,10 @@ private slots:
     // turns nothing.
     void tapOnTheTitle() {
         auto w = Open();
-        QCOMPARE(w->game().phase(), Phase::NoBoard);
+        QCOMPARE(Parts(w).game().phase(), Phase::NoBoard);
         Tap(*w, kOn);
-        QVERIFY(w->game().phase() != Phase::NoBoard);
-        QCOMPARE(w->game().position().moveCount, 0);
+        QVERIFY(Parts(w).game().phase() != Phase::NoBoard);
+        QCOMPARE(Parts(w).game().position().moveCount, 0);
     }
 
     void pen_data() {
@@ -183,7 +183,7 @@ private slots:
             tip(Qt::NoButton);
             if (sequence == u"tip twice") tip(Qt::NoButton);
         }
-        const Position& p = w->game().position();
+        const Position& p = Parts(w).game().position();
         QCOMPARE(p.moveCount, turns);
         QCOMPARE(p.turns.back().clockwise, clockwise);
         QVERIFY(WaitForRest(*w));

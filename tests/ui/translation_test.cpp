@@ -102,11 +102,12 @@ private slots:
         QCoreApplication::installTranslator(&english);
         {
             const auto w = vuvoza::testing::Open();
-            QCOMPARE(w->gameMenu()->title(), u"&Game"_s);
-            QCOMPARE(w->layersMenu()->title(), u"&Layers"_s);
-            QCOMPARE(w->action(vuvoza::Command::Shuffle)->text(), u"&Shuffle"_s);
-            QCOMPARE(w->action(vuvoza::Command::About)->text(), u"&About"_s);
-            QCOMPARE(w->action(vuvoza::Command::ColourSafeTiles)->text(), u"&Colour-safe tiles"_s);
+            QCOMPARE(Parts(w).gameMenu()->title(), u"&Game"_s);
+            QCOMPARE(Parts(w).layersMenu()->title(), u"&Layers"_s);
+            QCOMPARE(Parts(w).action(vuvoza::Command::Shuffle)->text(), u"&Shuffle"_s);
+            QCOMPARE(Parts(w).action(vuvoza::Command::About)->text(), u"&About"_s);
+            QCOMPARE(Parts(w).action(vuvoza::Command::ColourSafeTiles)->text(),
+                     u"&Colour-safe tiles"_s);
             // The longer English captions still fit the 192-pixel bar in one
             // row.
             QMenuBar* bar = w->menuBar();
@@ -114,7 +115,7 @@ private slots:
             QCOMPARE(bar->actionGeometry(items.constLast()).top(),
                      bar->actionGeometry(items.constFirst()).top());
             QVERIFY(bar->actionGeometry(items.constLast()).right() < w->width());
-            w->platform().ShowCompletionMessage();
+            Parts(w).platform().ShowCompletionMessage();
             QMessageBox* box = vuvoza::testing::WaitForCompletion(*w);
             QVERIFY(box != nullptr);
             QCOMPARE(box->text(), u"Every tile is home!"_s);
@@ -132,14 +133,14 @@ private slots:
         QCoreApplication::installTranslator(&japanese);
         {
             const auto w = vuvoza::testing::Open();
-            QCOMPARE(w->gameMenu()->title(), u"ゲーム(&G)"_s);
-            QCOMPARE(w->layersMenu()->title(), u"段数(&L)"_s);
-            QCOMPARE(w->action(vuvoza::Command::Shuffle)->text(), u"シャッフル(&S)"_s);
-            QCOMPARE(w->action(vuvoza::Command::About)->text(), u"(&?)"_s);
+            QCOMPARE(Parts(w).gameMenu()->title(), u"ゲーム(&G)"_s);
+            QCOMPARE(Parts(w).layersMenu()->title(), u"段数(&L)"_s);
+            QCOMPARE(Parts(w).action(vuvoza::Command::Shuffle)->text(), u"シャッフル(&S)"_s);
+            QCOMPARE(Parts(w).action(vuvoza::Command::About)->text(), u"(&?)"_s);
             QMenuBar* bar = w->menuBar();
             for (QAction* title : bar->actions())
                 QVERIFY(bar->actionGeometry(title).right() < w->width());
-            w->platform().ShowCompletionMessage();
+            Parts(w).platform().ShowCompletionMessage();
             QMessageBox* box = vuvoza::testing::WaitForCompletion(*w);
             QVERIFY(box != nullptr);
             QCOMPARE(box->text(), u"完成しました"_s);
@@ -160,7 +161,7 @@ private slots:
         QCoreApplication::installTranslator(&english);
         {
             const auto w = vuvoza::testing::Open();
-            QCOMPARE(w->action(vuvoza::Command::Records)->text(), u"S&tatistics"_s);
+            QCOMPARE(Parts(w).action(vuvoza::Command::Records)->text(), u"S&tatistics"_s);
             const QString today = QDate::currentDate().toString(Qt::ISODate);
             const QList<std::tuple<int, By, QString>> solves{
                 {3, By::Player, u"Solved in 3 turns: a new record."_s},
@@ -177,9 +178,9 @@ private slots:
                 QCOMPARE(box->informativeText(), line);
                 QVERIFY(vuvoza::testing::LineBeneathIsOneLine(*box));
                 box->accept();
-                QTRY_VERIFY(!w->platform().completionMessage());
+                QTRY_VERIFY(!Parts(w).platform().completionMessage());
             }
-            w->action(vuvoza::Command::Records)->trigger();
+            Parts(w).action(vuvoza::Command::Records)->trigger();
             vuvoza::RecordsDialog* d = vuvoza::testing::OpenWindow<vuvoza::RecordsDialog>();
             QVERIFY(d != nullptr);
             QCOMPARE(d->windowTitle(), u"Vuvoza [Statistics]"_s);

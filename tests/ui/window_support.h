@@ -21,6 +21,7 @@
 #include "render/layout.h"
 #include "solver/solver.h"
 #include "store/user_dirs.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/test_screen.h"
 #include "ui/main_window.h"
 
@@ -66,7 +67,7 @@ inline Surface PatternSheet() {
 // ran (a kept game's time is written when it changes).
 inline std::unique_ptr<MainWindow> Open() {
     auto w = std::make_unique<MainWindow>(PatternSheet());
-    w->session().SetClocks(
+    Parts(w).session().SetClocks(
         {[] { return 0.0; }, [] { return std::string("2027-01-02T10:15:30+01:00"); }});
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the window was never exposed");
@@ -77,14 +78,14 @@ inline std::unique_ptr<MainWindow> Open() {
 // that the random turns happen to solve it (a solved board selects nothing).
 // The size is the game's alone: nothing is stored.
 inline void DealUnsolved(MainWindow& w, int lastRow) {
-    w.session().ChooseRows(lastRow + 1);
-    do w.action(Command::Shuffle)->trigger();
-    while (w.game().isSolved());
+    Parts(w).session().ChooseRows(lastRow + 1);
+    do Parts(w).action(Command::Shuffle)->trigger();
+    while (Parts(w).game().isSolved());
 }
 
 // The selected group as (slot, row), or (-1, -1) for none.
 inline QPoint Selected(const MainWindow& w) {
-    const std::optional<GroupAddress> g = w.game().selection();
+    const std::optional<GroupAddress> g = Parts(w).game().selection();
     return g ? QPoint(g->slot, g->row) : QPoint(-1, -1);
 }
 
@@ -92,19 +93,20 @@ inline QPoint Selected(const MainWindow& w) {
 // back as a movement (after a detour, as placing it where it already is
 // reports nothing).
 inline void PointAt(MainWindow& w, QPoint p) {
-    QCursor::setPos(w.board()->mapToGlobal(p) + QPoint(1, 1));
+    QCursor::setPos(Parts(w).board()->mapToGlobal(p) + QPoint(1, 1));
     QCoreApplication::processEvents();
-    QCursor::setPos(w.board()->mapToGlobal(p));
+    QCursor::setPos(Parts(w).board()->mapToGlobal(p));
     QCoreApplication::processEvents();
 }
 
 // The pointer cell under the system pointer, as (slot, row), whatever it
 // names; (-99, -99) with the pointer off the client area.
 inline QPoint CellUnderPointer(const MainWindow& w) {
-    const QPoint local = w.board()->mapFromGlobal(QCursor::pos());
-    if (!w.board()->rect().contains(local)) return {-99, -99};
+    const QPoint local = Parts(w).board()->mapFromGlobal(QCursor::pos());
+    if (!Parts(w).board()->rect().contains(local)) return {-99, -99};
     const GroupAddress g =
-        PointerCell(double(local.x()) / w.zoom(), double(local.y()) / w.zoom(), w.game().lastRow());
+        PointerCell(double(local.x()) / Parts(w).zoom(), double(local.y()) / Parts(w).zoom(),
+                    Parts(w).game().lastRow());
     return {g.slot, g.row};
 }
 
@@ -112,26 +114,26 @@ inline QPoint CellUnderPointer(const MainWindow& w) {
 // pointer: the way the game learns its own pointer position where it cannot
 // place the pointer.
 inline void MoveOver(MainWindow& w, QPointF p) {
-    const QPointF local = p * w.zoom();
-    QMouseEvent move(QEvent::MouseMove, local, w.board()->mapToGlobal(local), Qt::NoButton,
+    const QPointF local = p * Parts(w).zoom();
+    QMouseEvent move(QEvent::MouseMove, local, Parts(w).board()->mapToGlobal(local), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.board(), &move);
+    QCoreApplication::sendEvent(Parts(w).board(), &move);
 }
 
 inline QPoint InWindow(MainWindow& w, QPoint clientPos) {
-    return w.board()->mapTo(&w, clientPos);
+    return Parts(w).board()->mapTo(&w, clientPos);
 }
 
 // Lets the running animation play out; false if it did not end in time.
 inline bool WaitForRest(const MainWindow& w) {
-    return QTest::qWaitFor([&] { return !w.game().isAnimating(); }, 3000);
+    return QTest::qWaitFor([&] { return !Parts(w).game().isAnimating(); }, 3000);
 }
 
 // The completion message once it is open, or null after a wait.
 inline QMessageBox* WaitForCompletion(MainWindow& w) {
     const bool open =
-        QTest::qWaitFor([&] { return w.platform().completionMessage() != nullptr; }, 3000);
-    return open ? w.platform().completionMessage() : nullptr;
+        QTest::qWaitFor([&] { return Parts(w).platform().completionMessage() != nullptr; }, 3000);
+    return open ? Parts(w).platform().completionMessage() : nullptr;
 }
 
 // Whether the completion message's line beneath its text is there and fits
@@ -150,15 +152,15 @@ inline bool LineBeneathIsOneLine(const QMessageBox& box) {
 // it is open, or null after a wait.
 enum class By { Player, Hint };
 inline QMessageBox* CompleteShuffledDeal(MainWindow& w, int turns, By by = By::Player) {
-    Session& s = w.session();
-    const Game& g = w.game();
-    w.action(Command::Shuffle)->trigger();  // a shuffle pending until a completion
+    Session& s = Parts(w).session();
+    const Game& g = Parts(w).game();
+    Parts(w).action(Command::Shuffle)->trigger();  // a shuffle pending until a completion
     const GroupAddress a{0, 1};
     Position away = SolvedPosition(g.lastRow());
     ApplyDealTurn(away, {a, true});
     s.ShowPosition(away);
     if (by == By::Hint) {
-        w.action(Command::Hint)->trigger();
+        Parts(w).action(Command::Hint)->trigger();
     } else {
         int thirds = 1;  // clockwise from home
         for (int i = 1; i <= turns; ++i) {
