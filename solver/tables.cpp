@@ -152,16 +152,24 @@ std::optional<PatternTable> Tables::ReadPattern(int which) const {
 }
 
 const Table* Tables::Near(int rows, const std::atomic<bool>& stop) {
+    return MakeNear(rows, stop, false);
+}
+
+const Table* Tables::MakeNear(int rows, const std::atomic<bool>& stop, bool wait) {
     Size& s = SizeOf(rows);
     if (const Table* t = Published(rows)) return t;
-    std::lock_guard making(s.makingNear);
+    std::unique_lock making(s.makingNear, std::defer_lock);
+    if (wait)
+        making.lock();
+    else
+        (void)making.try_lock();
     if (const Table* t = Published(rows)) return t;
     std::optional<Table> t = ReadNear(rows);
     if (!t) {
         t = BuildTable(s.model, s.budget.tableDepth, stop);
         // Kept, the table is used from the file: its pages are shared and
         // loaded as touched instead of held.
-        if (t && WriteNear(cache_, NearId(s.model, s.budget, rows), *t))
+        if (t && making.owns_lock() && WriteNear(cache_, NearId(s.model, s.budget, rows), *t))
             if (std::optional<Table> kept = ReadNear(rows)) t = std::move(kept);
     }
     return PublishNear(rows, std::move(t));
@@ -219,10 +227,10 @@ bool Tables::MakeExact(const std::atomic<bool>& stop) {
 
 bool Tables::Build(int rows, const std::atomic<bool>& stop) {
     if (!Known(rows)) return false;
-    if (!Near(rows, stop)) return false;
+    if (!MakeNear(rows, stop, true)) return false;
     for (int r = kPhaseRows; r <= rows; ++r)
         if (!MakePhases(r, stop)) return false;
-    if (rows >= kExactRows && (!Near(kExactRows, stop) || !MakeExact(stop))) return false;
+    if (rows >= kExactRows && (!MakeNear(kExactRows, stop, true) || !MakeExact(stop))) return false;
     return true;
 }
 

@@ -16,6 +16,10 @@
 #include "solver/table_file.h"
 #include "solver/ways.h"
 
+namespace vuvoza::testing {
+struct TablesAccess;
+}
+
 namespace vuvoza::solver {
 
 // Sizes are rows, kMinRows..kMaxRows. Each table is published once, under a
@@ -47,7 +51,9 @@ public:
     const NearBudget& BudgetOf(int rows) const { return SizeOf(rows).budget; }
     // The table near home, read or built on this thread if it is not
     // published yet (a build takes milliseconds to a second): an answer
-    // never waits for another table. Nothing if `stop` ended its build.
+    // never waits for another table, nor for another thread making this one
+    // (a build at the lowest priority may be kept from running for as long
+    // as the machine is busy). Nothing if `stop` ended its build.
     const Table* Near(int rows, const std::atomic<bool>& stop);
     // Nothing until published.
     const ExactTables* Exact() const;
@@ -58,6 +64,8 @@ public:
     std::size_t Bytes(int rows) const;
 
 private:
+    friend struct testing::TablesAccess;
+
     struct Size {
         explicit Size(int rows) : model(rows), budget(NearBudgetFor(rows)) {}
         const Model model;
@@ -72,6 +80,10 @@ private:
     Size& SizeOf(int rows) { return sizes_[static_cast<std::size_t>(rows - kMinRows)]; }
     const Size& SizeOf(int rows) const { return sizes_[static_cast<std::size_t>(rows - kMinRows)]; }
     // Read from the cache or built and written to it, under the making lock.
+    // Near's own: where another thread is making the table and `wait` is
+    // false, a copy is made alongside, not written (the cache file is the
+    // lock holder's to write), and the first one finished is published.
+    const Table* MakeNear(int rows, const std::atomic<bool>& stop, bool wait);
     bool MakePhases(int rows, const std::atomic<bool>& stop);
     bool MakeExact(const std::atomic<bool>& stop);
     // Read from the cache alone.

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -21,8 +23,16 @@
 #include "game/position.h"
 #include "solver/solver.h"
 #include "solver/table_file.h"
+#include "solver/tables.h"
 
 namespace vuvoza {
+
+namespace testing {
+struct TablesAccess {
+    static std::mutex& MakingNear(solver::Tables& t, int rows) { return t.SizeOf(rows).makingNear; }
+};
+}  // namespace testing
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -262,6 +272,35 @@ TEST(Faults, TwoGamesBuildingAtOnce) {
         EXPECT_TRUE(NoTemporaryLeft(scratch.path));
         EXPECT_TRUE(ValidTableIn(scratch.path));
     }
+}
+
+// A build at the lowest priority may sit on a table's making for as long as
+// a busy machine keeps it from running; a hint that waited for it held up
+// the Quit that waits for the hint. The answer makes its own copy, and only
+// the build writes the file.
+TEST(TableCache, AnAnswerNeverWaitsForAnotherThreadMakingItsTable) {
+    ScratchDirectory scratch;
+    solver::Tables tables(scratch.path.string());
+    std::promise<void> held, release;
+    std::thread builder([&] {
+        const std::lock_guard making(testing::TablesAccess::MakingNear(tables, kRows));
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    auto answer = std::async(std::launch::async, [&] { return tables.Near(kRows, kGoOn); });
+    // Generous: the table takes milliseconds; waiting, the answer never comes.
+    const bool answered = answer.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    const bool written = fs::exists(scratch.path / kFile);
+    release.set_value();
+    builder.join();
+    ASSERT_TRUE(answered) << "the answer waited for the other thread's making";
+    const solver::Table* t = answer.get();
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(written) << "the copy was written while the other thread held the making";
+    ASSERT_TRUE(tables.Build(kRows, kGoOn));
+    EXPECT_EQ(tables.Near(kRows, kGoOn), t) << "published once";
+    EXPECT_TRUE(NoTemporaryLeft(scratch.path));
 }
 
 // A table read back is the table built: the same hints, the same size.
