@@ -20,22 +20,19 @@ namespace {
 // back waits for the bar's focus-in then instead of being lost to the race.
 class HandBack final : public QObject {
 public:
-    HandBack(QMenuBar* bar, QWidget* board) : QObject(bar), bar_(bar), board_(board) {
-        bar->installEventFilter(this);
-        board->installEventFilter(this);
-    }
+    HandBack(QMenuBar* bar, QWidget* board) : QObject(bar), bar_(bar), board_(board) {}
 
     void MenuHidden() {
-        pending_ = true;
+        SetPending(true);
         QTimer::singleShot(0, this, [this] {
             if (QApplication::activePopupWidget()) {
-                pending_ = false;
+                SetPending(false);
                 return;
             }
             if (bar_->hasFocus())
                 Give();
             else if (bar_->window()->isActiveWindow())
-                pending_ = false;
+                SetPending(false);
         });
     }
 
@@ -43,7 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Focus that came back to the board by itself leaves a later Alt its
         // bar.
-        if (watched == board_ && event->type() == QEvent::FocusIn) pending_ = false;
+        if (watched == board_ && event->type() == QEvent::FocusIn) SetPending(false);
         if (watched == bar_ && event->type() == QEvent::FocusIn && pending_ &&
             !QApplication::activePopupWidget()) {
             QTimer::singleShot(0, this, [this] {
@@ -54,8 +51,24 @@ protected:
     }
 
 private:
+    // Watched only while a hand-back is due: a filter kept on the board
+    // would be asked about every event the board gets, each key and pointer
+    // move among them.
+    void SetPending(bool on) {
+        if (on == pending_) return;
+        pending_ = on;
+        for (QObject* watched :
+             {static_cast<QObject*>(bar_), static_cast<QObject*>(board_.data())}) {
+            if (!watched) continue;
+            if (on)
+                watched->installEventFilter(this);
+            else
+                watched->removeEventFilter(this);
+        }
+    }
+
     void Give() {
-        pending_ = false;
+        SetPending(false);
         if (board_) board_->setFocus();
     }
 
