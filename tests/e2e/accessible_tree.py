@@ -199,7 +199,13 @@ with tempfile.TemporaryDirectory() as home:
             if status != 0:
                 problems.append(f"the game ended with status {status}")
         except subprocess.TimeoutExpired:
-            problems.append("Ctrl+Q did not end the game")
+            try:
+                stacks = subprocess.run(["gdb", "-batch", "-nx", "-p", str(game.pid), "-ex",
+                                         "thread apply all bt"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                        timeout=60).stdout
+            except (OSError, subprocess.TimeoutExpired):
+                stacks = "(gdb could not tell)"
+            problems.append("Ctrl+Q did not end the game; its threads:\n" + stacks)
     finally:
         # The bus launcher takes its bus down with it on SIGTERM.
         for p in (game, bus, xvfb):
