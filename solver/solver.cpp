@@ -146,6 +146,11 @@ bool Solver::Ready(int rows) const {
     return impl_->tables.Ready(rows);
 }
 
+bool Solver::LoadTables(int rows) {
+    impl_->tables.Load(rows);
+    return impl_->tables.Ready(rows);
+}
+
 std::optional<GroupTurn> Solver::Hint(const BoardCells& board, int rows,
                                       std::span<const GroupTurn> history,
                                       const std::atomic<bool>& stop, std::int64_t exactNodeBudget) {

@@ -82,6 +82,9 @@ public:
     bool BuildTables(int rows, const std::atomic<bool>& stop);
     // True once every table of the size is built.
     bool Ready(int rows) const;
+    // Takes what the cache holds of the size's tables, building nothing
+    // (milliseconds): true if that made them ready.
+    bool LoadTables(int rows);
 
     // The next turn of a way home, or nothing on a solved board, on an
     // unknown size, where no way can be found, or once `stop` is set. Uses

@@ -50,6 +50,12 @@ void HintWorker::Prepare(int rows) {
         if (!prepared_.insert(rows).second) return;
     }
     builds_->start([shared = shared_, rows] {
+        // Reading the kept tables is no build: done at the usual priority, it
+        // is over at once even on a busy machine, and the thread ends with
+        // it. A thread at the lowest priority is the last a loaded machine
+        // runs, and everything that waits for every thread (a sanitizer's
+        // check at exit among them) waits for it.
+        if (shared->solver.LoadTables(rows)) return;
         RunAtLowestPriority();
         shared->solver.BuildTables(rows, shared->stop);
     });

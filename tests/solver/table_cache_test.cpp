@@ -303,6 +303,22 @@ TEST(TableCache, AnAnswerNeverWaitsForAnotherThreadMakingItsTable) {
     EXPECT_TRUE(NoTemporaryLeft(scratch.path));
 }
 
+// Loading takes what the cache holds and builds nothing: the hint's worker
+// reads kept tables without dropping to the lowest priority that a build
+// runs at.
+TEST(TableCache, LoadingBuildsNothing) {
+    ScratchDirectory scratch;
+    Solver empty(scratch.path.string());
+    EXPECT_FALSE(empty.LoadTables(kRows));
+    EXPECT_FALSE(empty.Ready(kRows));
+    EXPECT_FALSE(fs::exists(scratch.path / kFile));
+    ASSERT_TRUE(Solver(scratch.path.string()).BuildTables(kRows, kGoOn));
+    Solver kept(scratch.path.string());
+    EXPECT_TRUE(kept.LoadTables(kRows));
+    const Board b;
+    EXPECT_EQ(kept.Hint(b.p.cells, kRows, b.p.turns, kGoOn), Expected());
+}
+
 // A table read back is the table built: the same hints, the same size.
 TEST(TableCache, ReadsBackWhatItWrote) {
     ScratchDirectory scratch;
