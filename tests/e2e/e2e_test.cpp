@@ -162,6 +162,7 @@ protected:
         if (dpi != 96) env["QT_FONT_DPI"] = std::to_string(dpi);
         PinSourceTexts(env);
         NoSessionBus(env);
+        SharedTableCache(env);
         posix_spawn_file_actions_t log;
         posix_spawn_file_actions_init(&log);
         posix_spawn_file_actions_addopen(&log, 2, GameLog().c_str(), O_WRONLY | O_CREAT | O_APPEND,
@@ -867,6 +868,7 @@ TEST(DisplayServerDeath, GameEndsWithQtsStatusAndNoLeakReport) {
             {"QT_QPA_PLATFORM", "xcb"},
             {"LSAN_OPTIONS", "suppressions=" VUVOZA_LSAN_SUPPRESSIONS}};
         NoSessionBus(env);
+        SharedTableCache(env);
         game = Process({VUVOZA_GAME_PATH}, env, &actions);
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_TRUE(game.started());

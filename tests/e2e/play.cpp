@@ -69,6 +69,7 @@ void Play::Launch() {
                           "print_suppressions=0:suppressions=" VUVOZA_LSAN_SUPPRESSIONS;
     PinSourceTexts(env);
     NoSessionBus(env);
+    SharedTableCache(env);
     game_ = Process({VUVOZA_GAME_PATH}, env);
     ASSERT_TRUE(game_.started());
 }

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -36,6 +37,17 @@ inline void PinSourceTexts(std::map<std::string, std::string>& env) {
 inline void NoSessionBus(std::map<std::string, std::string>& env) {
     env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:";
     env["AT_SPI_BUS_ADDRESS"] = "";
+}
+
+// The test run's table cache, filled once before the tests (the
+// vuvoza_tables fixture): the game reads the hint's tables instead of building
+// them, so that no build at the lowest priority is still under way when a
+// test quits (the sanitizer build's leak check at exit stops every thread,
+// and a loaded machine runs that one last). Where no cache is named, the
+// game builds in its own home as a player's first start does.
+inline void SharedTableCache(std::map<std::string, std::string>& env) {
+    if (const char* cache = std::getenv("VUVOZA_TEST_CACHE_HOME"); cache && *cache)
+        env["XDG_CACHE_HOME"] = cache;
 }
 
 // A child process started by posix_spawnp (no shell, so no quoting pitfalls).
