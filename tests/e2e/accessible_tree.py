@@ -112,6 +112,16 @@ def check_board(rows, expected_moves):
         problems.append(f"the tiles are not 1 to 28 once each: {numbers}")
 
 
+def threads(process):
+    """What each thread of a process that keeps the test waiting is doing."""
+    try:
+        return subprocess.run(["gdb", "-batch", "-nx", "-p", str(process.pid), "-ex",
+                               "thread apply all bt"], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True, timeout=60).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return "(gdb could not tell)"
+
+
 def on_event(event):
     heard.append((event.type, event.source.name if event.source else ""))
 
@@ -154,6 +164,8 @@ with tempfile.TemporaryDirectory() as home:
                      "object:property-change:accessible-value"):
             pyatspi.Registry.registerEventListener(on_event, kind)
         board = wait_for("the board in the tree", find_board)
+        if board is None:
+            problems.append("the game's threads then:\n" + threads(game))
         # No window manager: the keys go to the window given the focus here.
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Vuvoza$",
                         "windowfocus", "--sync"], env=xenv, check=True, timeout=PATIENCE)
@@ -199,13 +211,7 @@ with tempfile.TemporaryDirectory() as home:
             if status != 0:
                 problems.append(f"the game ended with status {status}")
         except subprocess.TimeoutExpired:
-            try:
-                stacks = subprocess.run(["gdb", "-batch", "-nx", "-p", str(game.pid), "-ex",
-                                         "thread apply all bt"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                        timeout=60).stdout
-            except (OSError, subprocess.TimeoutExpired):
-                stacks = "(gdb could not tell)"
-            problems.append("Ctrl+Q did not end the game; its threads:\n" + stacks)
+            problems.append("Ctrl+Q did not end the game; its threads:\n" + threads(game))
     finally:
         # The bus launcher takes its bus down with it on SIGTERM.
         for p in (game, bus, xvfb):
