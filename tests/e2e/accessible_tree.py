@@ -191,10 +191,14 @@ with tempfile.TemporaryDirectory() as home:
                 check_board(rows, 1)
                 if not group.match(rows[1][1]) or not rows[1][3]:
                     problems.append(f"the hinted group reads '{rows[1][1]}', focused {rows[1][3]}")
-                if not any(t.startswith("object:state-changed:focused") and group.match(n)
-                           for t, n in heard):
+                # The events travel through the registry on their own: a
+                # reading of the tree may come before them.
+                if not wait_for("a focus event for the selected group", lambda: any(
+                        t.startswith("object:state-changed:focused") and group.match(n)
+                        for t, n in heard)):
                     problems.append(f"no focus event for the selected group among {heard}")
-                if not any(t == "object:property-change:accessible-value" for t, _ in heard):
+                if not wait_for("a value event for the counter", lambda: any(
+                        t == "object:property-change:accessible-value" for t, _ in heard)):
                     problems.append(f"no value event for the counter among {heard}")
 
             before = rows[1][1] if rows else ""

@@ -5,6 +5,8 @@
 // pointer that has never been over the window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "render/layout.h"
 #include "render/pictures.h"
 #include "tests/e2e/play.h"
@@ -87,35 +89,43 @@ TEST(Wayland, ZoomStepsKeepTheWindowOnTheOutput) {
     Play& play = scenario.play();
     ASSERT_NO_FATAL_FAILURE(play.Launch());
     std::optional<Rect> rect;
+    std::optional<std::pair<int, int>> opened;
+    const auto centre = [&] { return std::pair{rect->x + rect->w / 2, rect->y + rect->h / 2}; };
     const auto settled = [&](int zoom) {
         return WaitFor(
             [&] {
                 const std::optional<Rect> was = rect;
                 rect = desktop.WindowRect("org.vuvoza.Vuvoza");
-                return rect && rect->w / kClientWidth == zoom && was && was->x == rect->x &&
-                       was->y == rect->y && was->w == rect->w && was->h == rect->h;
+                const bool steady = rect && rect->w / kClientWidth == zoom && was &&
+                                    was->x == rect->x && was->y == rect->y && was->w == rect->w &&
+                                    was->h == rect->h;
+                // The window is shown anew at its new size and the compositor
+                // places it then: on a busy machine the new size can stand
+                // still at the old place for a while before that.
+                return steady && (!opened || (std::abs(centre().first - opened->first) <= 2 &&
+                                              std::abs(centre().second - opened->second) <= 2));
             },
             kPatience, 100ms);
     };
     // 800 lines: the first start opens at 2x. The border adds a few pixels
     // across; the zoom is what the width says.
     ASSERT_TRUE(settled(2)) << "not at 2x: " << (rect ? rect->w : -1) << " wide";
-    const auto centre = [&] { return std::pair{rect->x + rect->w / 2, rect->y + rect->h / 2}; };
-    const std::pair<int, int> opened = centre();
+    opened = centre();
     for (const auto& [keys, zoom] : {std::pair{"ctrl+equal", 3},
                                      {"ctrl+equal", 4},
                                      {"ctrl+minus", 3},
                                      {"ctrl+0", 1},
                                      {"ctrl+equal", 2}}) {
         ASSERT_TRUE(desktop.Keys(keys));
-        ASSERT_TRUE(settled(zoom)) << "not at " << zoom << "x after " << keys;
+        ASSERT_TRUE(settled(zoom))
+            << "not at " << zoom << "x with the centre kept after " << keys << ": "
+            << (rect ? rect->w : -1) << " x " << (rect ? rect->h : -1) << " at ("
+            << (rect ? rect->x : -1) << ", " << (rect ? rect->y : -1) << ")";
         std::printf("sway %dx: %d x %d at (%d, %d)\n", zoom, rect->w, rect->h, rect->x, rect->y);
         EXPECT_TRUE(rect->x >= 0 && rect->y >= 0 && rect->x + rect->w <= kWidth &&
                     rect->y + rect->h <= kHeight)
             << zoom << "x: " << rect->w << " x " << rect->h << " at (" << rect->x << ", " << rect->y
             << ")";
-        EXPECT_NEAR(centre().first, opened.first, 2) << zoom << "x";
-        EXPECT_NEAR(centre().second, opened.second, 2) << zoom << "x";
     }
     ASSERT_TRUE(desktop.Command("[app_id=\"org.vuvoza.Vuvoza\"] kill"));
     EXPECT_TRUE(play.process().Wait(10s));
