@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <utility>
 
+#include "desktop/window_placement.h"
+
 namespace vuvoza {
 
 WindowCentring::WindowCentring(QWidget* window, On on, std::function<void()> framed)
@@ -19,13 +21,23 @@ void WindowCentring::Centre() {
     const QScreen* screen =
         on_ == On::OwnScreen ? window_->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    QRect frame = window_->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window_->move(frame.topLeft());
+    const QPoint centre = screen->availableGeometry().center();
+    const QMargins margins = FrameMargins(window_);
+    if (margins.isNull()) {
+        QRect frame = window_->frameGeometry();
+        frame.moveCenter(centre);
+        window_->move(frame.topLeft());
+        return;
+    }
+    // Placed by the client area: a move() of the frame's corner would count
+    // the frame as frameGeometry() last read it.
+    QRect frame = window_->geometry().marginsAdded(margins);
+    frame.moveCenter(centre);
+    window_->setGeometry(frame.marginsRemoved(margins));
 }
 
 void WindowCentring::RecentreOnceFramed() {
-    if (framed_ || window_->frameGeometry().size() == window_->geometry().size()) return;
+    if (framed_ || FrameMargins(window_).isNull()) return;
     framed_ = true;
     // Framed once is all that is watched for; after it every event of the
     // window (each key and button) would pass here.

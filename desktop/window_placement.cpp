@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -10,6 +11,15 @@ namespace vuvoza {
 
 bool ClientPlacesWindows() {
     return !QGuiApplication::platformName().startsWith(u"wayland"_s);
+}
+
+QMargins FrameMargins(const QWidget* window) {
+    const QWindow* native = window->windowHandle();
+    if (!native) return {};
+    const QMargins frame = native->frameMargins();
+    // Measured from a frame window not yet sized around the client.
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return {};
+    return frame;
 }
 
 void KeepOnScreen(QWidget* window, QRect frame) {

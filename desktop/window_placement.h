@@ -4,6 +4,7 @@
 // anew and the compositor places it as it places new windows.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
@@ -13,6 +14,15 @@ namespace vuvoza {
 // Whether the desktop lets the game place its own windows and the system
 // pointer (X11 and most others, not Wayland).
 bool ClientPlacesWindows();
+
+// The frame the window manager has put around `window` as it stands now, or
+// none while it has none or is still building it. QWidget::frameGeometry()
+// keeps the margins it read at the native window's last move or resize, and
+// under openbox that read can come while the frame is unfinished (none yet,
+// or the 1 x 1 frame window the client is first reparented into) with no
+// move or resize after the manager has announced the frame; the native
+// window asks the server again after every change of the frame extents.
+QMargins FrameMargins(const QWidget* window);
 
 // Moves `window` so that its frame, to be at `frame`, lies within its
 // screen's available area.

@@ -149,9 +149,9 @@ int WindowZoom::LargestZoom() const {
     const QRect available = s->availableGeometry();
     // Nothing until the window manager has framed the window; the menu bar
     // as it is now (at a larger zoom it is wider and no taller).
-    const QSize frame = window_->frameGeometry().size() - window_->geometry().size();
-    return zoom::Largest(available.width(), available.height(), frame.width(),
-                         frame.height() + window_->height() - board_->height(),
+    const QMargins frame = FrameMargins(window_);
+    return zoom::Largest(available.width(), available.height(), frame.left() + frame.right(),
+                         frame.top() + frame.bottom() + window_->height() - board_->height(),
                          s->devicePixelRatio());
 }
 
