@@ -49,10 +49,11 @@ if $with_tests; then
         xvfb xauth xdotool x11-utils libx11-dev
         # xrandr, to change the screen's size under a running game
         x11-xserver-utils
-        # the desktop scenarios: openbox on Xvfb, and sway headless with grim,
-        # wtype and a virtual-pointer client built from wayland-scanner glue
+        # the desktop scenarios: openbox on Xvfb, and sway headless with grim
+        # and virtual-pointer and virtual-keyboard clients built from
+        # wayland-scanner glue, the keyboard's keymap compiled by libxkbcommon
         # (setpriv, from util-linux, lets sway run unprivileged under root)
-        openbox sway grim wtype libwayland-dev libwayland-bin util-linux
+        openbox sway grim libwayland-dev libwayland-bin libxkbcommon-dev util-linux
         desktop-file-utils appstream
         # the Debian package and its checks: CPack's shared-library scan
         # (dpkg-shlibdeps, file), lintian, the second AppStream validator, the

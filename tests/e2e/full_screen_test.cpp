@@ -57,8 +57,8 @@ std::optional<Point> FindCentred(const Surface& screen, const Surface& client, i
 void PlayFullScreen(Desktop& desktop, Play& play, int zoom) {
     ASSERT_TRUE(desktop.Keys("4"));
     play.ExpectClient(play.Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
-    ASSERT_TRUE(desktop.Keys("BackSpace"));
-    BoardCells board = play.ReadDealtBoard(3);
+    BoardCells board;
+    ASSERT_NO_FATAL_FAILURE(play.ShuffleFourRows(board));
 
     ASSERT_TRUE(desktop.Keys("F11"));
     std::optional<Point> corner;

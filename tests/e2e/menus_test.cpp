@@ -38,8 +38,8 @@ void MenusLeaveTheBoardItsInput(Desktop& desktop, Play& play, OpenBy by) {
     const auto openLayers = [&] { return open("alt+l", 60); };
     ASSERT_TRUE(desktop.Keys("4"));
     ASSERT_TRUE(desktop.MoveTo(play.OnScreen({2, 2})));
-    ASSERT_TRUE(desktop.Keys("BackSpace"));
-    BoardCells board = play.ReadDealtBoard(3);
+    BoardCells board;
+    ASSERT_NO_FATAL_FAILURE(play.ShuffleFourRows(board));
     GroupAddress g{0, 1};
     int moves = 0;
     const auto shows = [&](const std::string& what) {

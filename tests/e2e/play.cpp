@@ -13,6 +13,7 @@
 #include "render/sheet.h"
 #include "tests/e2e/expected_pictures.h"
 #include "tests/e2e/screen_reader.h"
+#include "tests/e2e/solver.h"
 
 namespace vuvoza::e2e {
 
@@ -145,9 +146,20 @@ void Play::DealFourRows(BoardCells& board) {
     ExpectClient(ExpectedTitle(), "title screen");
     ASSERT_TRUE(desktop_.Keys("4"));
     ExpectClient(Expected(SolvedBoard(), 3, 0), "solved 4-row board after the 4 key");
-    ASSERT_TRUE(desktop_.Keys("BackSpace"));
-    board = ReadDealtBoard(3);
-    ASSERT_NE(board, SolvedBoard());
+    ASSERT_NO_FATAL_FAILURE(ShuffleFourRows(board));
+}
+
+void Play::ShuffleFourRows(BoardCells& board) {
+    for (;;) {
+        const Surface before = Client();
+        ASSERT_TRUE(desktop_.Keys("BackSpace"));
+        // The last deal reads as a fresh one too until the key has dealt.
+        ASSERT_TRUE(WaitFor([&] { return Client() != before; }, kPatience))
+            << "Backspace dealt nothing";
+        board = ReadDealtBoard(3);
+        ASSERT_NE(board, SolvedBoard());
+        if (!Solve(board, 3, 2)) return;
+    }
 }
 
 void Play::TurnByButton(BoardCells& board, int lastRow, int& moves, GroupAddress group,

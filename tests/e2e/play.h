@@ -72,6 +72,11 @@ public:
     // solved 4-row board and Backspace deals it: *board is the dealt board,
     // read. The pointer stays where it is, which must not be over the board.
     void DealFourRows(BoardCells& board);
+    // Backspace on a shown 4-row board, again while two turns or fewer solve
+    // the deal: the classic shuffle lands that near home every few hundred
+    // deals, and a scenario's own few turns would then meet the completion
+    // message. *board is the last deal, read; the pointer as above.
+    void ShuffleFourRows(BoardCells& board);
 
     // Turns `group` by the pointer (button 1 or 3) after pointing at it, and
     // checks the lifted group in its new arrangement. Keeps board and moves.

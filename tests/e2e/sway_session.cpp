@@ -17,12 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// wtype makes a new virtual keyboard for every run, and a key sent before the
-// focused client has bound that keyboard's keymap is lost: the first key waits
-// this long, and keys of one run are spaced out too.
-constexpr const char* kFirstKeyDelayMs = "600";
-constexpr const char* kBetweenKeysMs = "120";
-
 std::map<std::string, std::string> Env(const std::filesystem::path& runtime,
                                        const std::filesystem::path& socket,
                                        const std::filesystem::path& ipc) {
@@ -116,14 +110,21 @@ SwayDesktop::SwayDesktop(int width, int height) : width_(width), height_(height)
         std::stringstream ss;
         ss << in.rdbuf();
         problem_ = "sway did not come up; its log:\n" + ss.str();
+        return;
     }
+    // One keyboard, made before any client: a keyboard made later would
+    // reach the focused client as a new keymap and a new focus. A Shift
+    // tapped now, with no client to receive it, makes it the seat's keyboard,
+    // so every client gets its keymap along with its wl_keyboard, before any
+    // key can come.
+    if (!keyboard_.Start({VUVOZA_VIRTUAL_KEYBOARD_PATH}, Env(runtime_, socket_, ipc_)) ||
+        !keyboard_.Send("key Shift_L"))
+        problem_ = "the virtual keyboard did not start";
 }
 
 SwayDesktop::~SwayDesktop() {
-    if (pointerIn_ >= 0) close(pointerIn_);
-    if (pointerOut_ >= 0) close(pointerOut_);
-    pointer_.Wait(2s);
-    pointer_.Kill();
+    keyboard_.Stop();
+    pointer_.Stop();
     sway_.Kill();
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
 }
@@ -179,47 +180,61 @@ Surface SwayDesktop::GrabAll() {
 }
 
 bool SwayDesktop::Keys(const std::string& keys) {
-    std::vector<std::string> argv{"wtype", "-s", kFirstKeyDelayMs};
     std::istringstream in(keys);
-    bool first = true;
-    for (std::string k; in >> k; first = false) {
-        if (!first) argv.insert(argv.end(), {"-s", kBetweenKeysMs});
-        const auto plus = k.find('+');
-        if (plus == std::string::npos) {
-            argv.insert(argv.end(), {"-k", k});
-            continue;
-        }
-        const std::string mod = k.substr(0, plus), key = k.substr(plus + 1);
-        argv.insert(argv.end(),
-                    {"-M", mod, "-s", kBetweenKeysMs, "-k", key, "-s", kBetweenKeysMs, "-m", mod});
+    for (std::string k; in >> k;)
+        if (!keyboard_.Send("key " + k)) return false;
+    return true;
+}
+
+SwayDesktop::LineClient::~LineClient() {
+    Stop();
+}
+
+bool SwayDesktop::LineClient::Start(const std::vector<std::string>& argv,
+                                    const std::map<std::string, std::string>& env) {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return false;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return false;
     }
-    Process p(argv, Env(runtime_, socket_, ipc_));
-    const auto st = p.Wait(30s);
-    return st && *st == 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    process_ = Process(argv, env, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    in_ = in[1];
+    out_ = out[0];
+    if (ReadLine(out_, 10s) == "ready") return true;
+    Stop();
+    return false;
+}
+
+bool SwayDesktop::LineClient::Send(const std::string& line) {
+    const std::string l = line + "\n";
+    if (write(in_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return false;
+    return ReadLine(out_, 10s) == "ok";
+}
+
+void SwayDesktop::LineClient::Stop() {
+    if (in_ < 0) return;
+    close(in_);
+    close(out_);
+    in_ = out_ = -1;
+    process_.Wait(2s);
+    process_.Kill();
 }
 
 bool SwayDesktop::Pointer(const std::string& line) {
-    if (pointerIn_ < 0) {
-        int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) != 0) return false;
-        if (pipe2(out, O_CLOEXEC) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        pointer_ =
-            Process({VUVOZA_VIRTUAL_POINTER_PATH, std::to_string(width_), std::to_string(height_)},
-                    Env(runtime_, socket_, ipc_), &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        pointerIn_ = in[1];
-        pointerOut_ = out[0];
-        if (ReadLine(pointerOut_, 10s) != "ready") return false;
-    }
-    const std::string l = line + "\n";
-    if (write(pointerIn_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return false;
-    return ReadLine(pointerOut_, 10s) == "ok";
+    if (!pointer_.started() && !pointer_.Start({VUVOZA_VIRTUAL_POINTER_PATH, std::to_string(width_),
+                                                std::to_string(height_)},
+                                               Env(runtime_, socket_, ipc_)))
+        return false;
+    return pointer_.Send(line);
 }
 
 bool SwayDesktop::MoveTo(Point p) {

@@ -1,7 +1,7 @@
 // A private Wayland compositor for end-to-end tests: Debian's sway on its
-// headless back end, with grim for screenshots, wtype for keys and a small
-// client of the wlroots virtual-pointer protocol for the pointer (the
-// headless seat has none of its own).
+// headless back end, with grim for screenshots and two small clients for
+// the keyboard and the pointer, of the virtual-keyboard and the wlroots
+// virtual-pointer protocols (the headless seat has neither of its own).
 //
 // sway refuses to run as root, so under root it runs as the unprivileged
 // user 65534 with a runtime directory of its own; clients reach it by the
@@ -42,6 +42,27 @@ public:
     std::optional<Rect> WindowRect(const std::string& appId);
 
 private:
+    // A child driven line by line: a line to its stdin, one line back.
+    class LineClient {
+    public:
+        LineClient() = default;
+        LineClient(const LineClient&) = delete;
+        LineClient& operator=(const LineClient&) = delete;
+        ~LineClient();
+        bool started() const { return in_ >= 0; }
+        // Starts it and waits for its "ready".
+        bool Start(const std::vector<std::string>& argv,
+                   const std::map<std::string, std::string>& env);
+        // Whether it answered "ok".
+        bool Send(const std::string& line);
+        // Ends its input, so that it leaves on its own, and kills it if it does not.
+        void Stop();
+
+    private:
+        Process process_;
+        int in_ = -1, out_ = -1;
+    };
+
     std::optional<std::string> Capture(const std::vector<std::string>& argv);
     bool Pointer(const std::string& line);
 
@@ -49,8 +70,7 @@ private:
     int width_, height_;
     std::string problem_;
     Process sway_;
-    Process pointer_;
-    int pointerIn_ = -1, pointerOut_ = -1;
+    LineClient keyboard_, pointer_;
 };
 
 }  // namespace vuvoza::e2e

@@ -131,5 +131,15 @@ TEST(Wayland, ZoomStepsKeepTheWindowOnTheOutput) {
     EXPECT_TRUE(play.process().Wait(10s));
 }
 
+// A key the keyboard cannot send is refused, and the keyboard goes on: the
+// session's one keyboard must outlive a misspelt name.
+TEST(Wayland, KeysRefusedOnSwayLeaveTheKeyboardWorking) {
+    SwayDesktop desktop(320, 240);
+    ASSERT_TRUE(desktop.ok()) << desktop.problem();
+    for (const char* keys : {"NoSuchKeysym", "super+a", "ctrl+", "Cyrillic_a", "a NoSuchKeysym"})
+        EXPECT_FALSE(desktop.Keys(keys)) << keys;
+    EXPECT_TRUE(desktop.Keys("ctrl+alt+shift+F11 question Delete"));
+}
+
 }  // namespace
 }  // namespace vuvoza::e2e
