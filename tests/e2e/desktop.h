@@ -31,6 +31,9 @@ public:
     virtual bool Click(int button) = 0;
     // The titles of the top-level windows shown now, in any order.
     virtual std::vector<std::string> WindowTitles() = 0;
+    // Whether the window titled `title` has the keyboard now: keys typed
+    // before the focus came back after a dialog reach no one.
+    virtual bool Focused(const std::string& title) = 0;
     // What the game's environment needs to open its window here.
     virtual std::map<std::string, std::string> GameEnvironment() const = 0;
 };

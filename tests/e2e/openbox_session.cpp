@@ -96,6 +96,11 @@ std::optional<unsigned long> OpenboxDesktop::Client(const std::string& title) {
     return std::nullopt;
 }
 
+bool OpenboxDesktop::Focused(const std::string& title) {
+    const std::optional<unsigned long> window = Client(title);
+    return window && ActiveWindow() == *window;
+}
+
 unsigned long OpenboxDesktop::ActiveWindow() {
     const std::vector<unsigned long> w =
         Cardinals(DefaultRootWindow(x_.display()), "_NET_ACTIVE_WINDOW", XA_WINDOW);

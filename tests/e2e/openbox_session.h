@@ -28,6 +28,7 @@ public:
     bool MoveTo(Point p) override;
     bool Click(int button) override;
     std::vector<std::string> WindowTitles() override;
+    bool Focused(const std::string& title) override;
     std::map<std::string, std::string> GameEnvironment() const override;
 
     XSession& x() { return x_; }

@@ -190,6 +190,8 @@ void Play::AboutThenSize(int lastRow, const std::function<void()>& whileOpen) {
     if (whileOpen) whileOpen();
     ASSERT_TRUE(desktop_.Keys("Escape"));
     EXPECT_TRUE(WaitWindow(about, false));
+    EXPECT_TRUE(WaitFor([&] { return desktop_.Focused("Vuvoza"); }, kPatience))
+        << "the keyboard never came back to the game";
     ASSERT_TRUE(desktop_.Keys(std::to_string(lastRow + 1)));
     ExpectClient(Expected(SolvedBoard(), lastRow, 0),
                  std::to_string(lastRow + 1) + "-row board after the About dialog");

@@ -259,6 +259,18 @@ std::vector<std::string> SwayDesktop::WindowTitles() {
     return titles;
 }
 
+bool SwayDesktop::Focused(const std::string& title) {
+    const std::optional<std::string> tree = Capture({"swaymsg", "-r", "-t", "get_tree"});
+    if (!tree) return false;
+    // A node's name comes after its focus flag, with no other name between.
+    const std::size_t at = tree->find("\"focused\": true");
+    if (at == std::string::npos) return false;
+    static const std::regex name(R"re("name": "((?:[^"\\]|\\.)*)")re");
+    std::smatch m;
+    const std::string rest = tree->substr(at);
+    return std::regex_search(rest, m, name) && m[1].str() == title;
+}
+
 std::optional<Rect> SwayDesktop::WindowRect(const std::string& appId) {
     const std::optional<std::string> tree = Capture({"swaymsg", "-r", "-t", "get_tree"});
     if (!tree) return std::nullopt;

@@ -34,6 +34,7 @@ public:
     bool MoveTo(Point p) override;
     bool Click(int button) override;
     std::vector<std::string> WindowTitles() override;
+    bool Focused(const std::string& title) override;
     std::map<std::string, std::string> GameEnvironment() const override;
 
     // Runs one sway command through swaymsg; true if sway accepted it.

@@ -102,9 +102,15 @@ static void hold(struct zwp_virtual_keyboard_v1* keyboard, unsigned held, int do
     }
 }
 
+/* How long a chord's modifiers stay down after its key, as a hand keeps them.
+ * Qt on Wayland matches a shortcut against the modifier state it has when it
+ * handles the key, after it has read what came with it: modifiers let go in
+ * the same batch would already be up by then. */
+static const struct timespec kChordHold = {0, 150 * 1000 * 1000};
+
 /* Sends "ctrl+alt+NAME"; NULL if sent, else what is wrong with it. */
-static const char* send_chord(struct zwp_virtual_keyboard_v1* keyboard, struct xkb_keymap* keymap,
-                              const char* chord) {
+static const char* send_chord(struct wl_display* display, struct zwp_virtual_keyboard_v1* keyboard,
+                              struct xkb_keymap* keymap, const char* chord) {
     unsigned held = 0;
     const char* name = chord;
     for (const char* plus; (plus = strchr(name, '+')) && plus[1] != '\0'; name = plus + 1) {
@@ -124,6 +130,10 @@ static const char* send_chord(struct zwp_virtual_keyboard_v1* keyboard, struct x
     hold(keyboard, held, 1);
     zwp_virtual_keyboard_v1_key(keyboard, now_ms(), (uint32_t)code, WL_KEYBOARD_KEY_STATE_PRESSED);
     zwp_virtual_keyboard_v1_key(keyboard, now_ms(), (uint32_t)code, WL_KEYBOARD_KEY_STATE_RELEASED);
+    if (held) {
+        wl_display_roundtrip(display);
+        nanosleep(&kChordHold, NULL);
+    }
     hold(keyboard, held, 0);
     return NULL;
 }
@@ -196,7 +206,7 @@ int main(void) {
         line[strcspn(line, "\n")] = '\0';
         const char* wrong = "unknown command";
         if (sscanf(line, "%15s %127s", verb, chord) == 2 && strcmp(verb, "key") == 0)
-            wrong = send_chord(keyboard, keymap, chord);
+            wrong = send_chord(display, keyboard, keymap, chord);
         if (wl_display_roundtrip(display) < 0) return 1;
         if (wrong)
             printf("error: %s: %s\n", wrong, line);
