@@ -30,7 +30,6 @@ public:
     void PlayCodeText(const QString& text) { w_.dealCommands_.PlayCodeText(text); }
     void Zoom(zoom::Step step) { w_.Zoom(step); }
     void SetFullScreen(bool on) { w_.SetFullScreen(on); }
-    void SetPaused(bool on) { w_.clock_.SetPaused(on); }
     // Where the system pointer cannot be placed (Wayland), a pointer step goes
     // to the selection directly. The window decides it from the platform's
     // name; set here, both ways can be tested on any platform.
@@ -74,9 +73,6 @@ inline testing::WindowParts Parts(MainWindow& w) {
 }
 inline testing::WindowParts Parts(const MainWindow& w) {
     return testing::WindowParts(const_cast<MainWindow&>(w));
-}
-inline testing::WindowParts Parts(MainWindow* w) {
-    return testing::WindowParts(*w);
 }
 inline testing::WindowParts Parts(const std::unique_ptr<MainWindow>& w) {
     return testing::WindowParts(*w);
